@@ -1,0 +1,209 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+uint64_t g_nextObjectId = 1;
+
+const Transform* ParentTransform(const GameObject& o) {
+  return o.GetParent() ? &o.GetParent()->GetTransform() : nullptr;
+}
+}  // namespace
+
+// --- Transform ------------------------------------------------------------------------------
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+  const Transform* parent = ParentTransform(*owner_);
+  return parent ? parent->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* parent = ParentTransform(*owner_);
+  Vec3 p = parent ? parent->InverseTransformPoint(world) : world;
+  p = localRotation_.Inverse() * (p - localPosition_);
+  auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
+  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vec3 Transform::GetPosition() const {
+  const Transform* parent = ParentTransform(*owner_);
+  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* parent = ParentTransform(*owner_);
+  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::GetRotation() const {
+  const Transform* parent = ParentTransform(*owner_);
+  return parent ? parent->GetRotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* parent = ParentTransform(*owner_);
+  localRotation_ = parent ? parent->GetRotation().Inverse() * world : world;
+}
+
+// --- GameObject -----------------------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_nextObjectId++), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Components before children: a component's destructor may still look at its object.
+  components_.clear();
+  children_.clear();
+}
+
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
+  return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+}
+
+void GameObject::SetName(std::string name) {
+  if (world_ && activeInHierarchy_) world_->IndexObject(*this, false);
+  name_ = std::move(name);
+  if (world_ && activeInHierarchy_) world_->IndexObject(*this, true);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  if (world_ && activeInHierarchy_) world_->IndexObject(*this, false);
+  tag_ = std::string(tag);
+  if (world_ && activeInHierarchy_) world_->IndexObject(*this, true);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || dying_) return;
+  activeSelf_ = active;
+  if (world_) world_->UpdateActivity(*this);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) throw SceneDataError("cannot parent " + GetPath() + " under its own descendant");
+  }
+  if (parent && parent->world_ != world_) throw SceneDataError("cannot parent across worlds");
+  Vec3 position = transform_.GetPosition();
+  Quat rotation = transform_.GetRotation();
+
+  std::vector<std::unique_ptr<GameObject>>* from = parent_ ? &parent_->children_ : (world_ ? &world_->roots_ : nullptr);
+  if (!from) throw SceneDataError("a detached root cannot be re-parented");
+  std::unique_ptr<GameObject> self;
+  for (auto& slot : *from) {
+    if (slot.get() == this) {
+      self = std::move(slot);
+      break;
+    }
+  }
+  std::erase_if(*from, [](const auto& p) { return !p; });
+  parent_ = parent;
+  (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
+  transform_.SetPosition(position);
+  transform_.SetRotation(rotation);
+  if (world_) world_->UpdateActivity(*this);
+}
+
+GameObject& GameObject::GetChild(long long index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
+    throw SceneDataError("child " + std::to_string(index) + " of " + GetPath() + " does not exist (" +
+                         std::to_string(children_.size()) + " children)");
+  }
+  return *children_[static_cast<std::size_t>(index)];
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const GameObject* next = nullptr;
+    for (const auto& child : at->children_) {
+      if (child->name_ == step) {
+        next = child.get();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<GameObject*>(at);
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+  auto child = CreateDetached(std::move(name));
+  GameObject& c = *child;
+  c.parent_ = this;
+  children_.push_back(std::move(child));
+  if (world_) {
+    world_->AttachTree(c);
+    world_->RunCreation(c);
+  }
+  return c;
+}
+
+std::string GameObject::GetPath() const {
+  return parent_ ? parent_->GetPath() + "/" + name_ : name_;
+}
+
+Component* GameObject::FindComponent(const TypeInfo& type) const {
+  for (const auto& c : components_) {
+    if (type.isInstance(*c)) return c.get();
+  }
+  return nullptr;
+}
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create) throw SceneDataError("component type " + type.name + " cannot be created");
+  return Attach(type.create(), type);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& c = *component;
+  c.owner_ = this;
+  c.type_ = &type;
+  components_.push_back(std::move(component));
+  if (world_) {
+    world_->RegisterComponent(c);
+    if (activeInHierarchy_) {
+      c.created_ = true;
+      world_->Guard(c, "OnCreated", [&] { c.OnCreated(); });
+      if (c.enabled_ && activeInHierarchy_) world_->EnableComponent(c);
+    }
+  }
+  return c;
+}
+
+// --- Component ------------------------------------------------------------------------------
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+World& Component::GetWorld() const {
+  if (!owner_ || !owner_->GetWorld()) throw SceneDataError("a template's component has no world");
+  return *owner_->GetWorld();
+}
+
+std::string Component::Describe() const {
+  return (owner_ ? owner_->GetPath() : std::string("?")) + " (" + (type_ ? type_->name : "?") + ")";
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  World* w = owner_ ? owner_->GetWorld() : nullptr;
+  if (!w || !owner_->IsActiveInHierarchy()) return;
+  if (enabled) {
+    if (!created_) {
+      created_ = true;
+      w->Guard(*this, "OnCreated", [&] { OnCreated(); });
+    }
+    if (enabled_) w->EnableComponent(*this);
+  } else {
+    w->DisableComponent(*this);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// Timed routines as C++20 coroutines. A routine belongs to the behaviour that started it, runs
+// at once up to its first wait, resumes in the routine phase of the frame, and stops when its
+// object is deactivated or destroyed.
+//
+//   Routine Transformation::transfor_car_set() {
+//     co_await Wait(CarRobot_delay);
+//     ...
+//   }
+//
+// Take parameters by value: a reference to a temporary dangles after the first wait.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// Set once; a routine waiting on it resumes in the next routine phase after that.
+struct Signal {
+  bool done = false;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineScheduler* scheduler = nullptr;
+    uint32_t slot = 0;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  Routine& operator=(Routine&&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  /// Hands the coroutine to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+  /// Waiting on a routine starts it (owned by the same behaviour) and resumes when it ends.
+  struct Awaiter {
+    Handle child;
+    std::shared_ptr<Signal> finished;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() && { return Awaiter{Release(), nullptr}; }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+/// Identifies a started routine, for StopRoutine. 0: none.
+using RoutineId = uint64_t;
+
+/// Resume on the first frame whose game time is at least now + seconds (scaled). 0: next frame.
+struct Wait {
+  double seconds;
+  explicit Wait(double s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Resume in the routine phase of the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Resume after the next physics step's contacts.
+struct NextFixedStep {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Resume in the first routine phase, from the next frame on, in which the condition holds.
+struct Until {
+  std::function<bool()> condition;
+  explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+/// Resume in the first routine phase after the signal is set (downloads, other routines).
+struct WaitSignal {
+  std::shared_ptr<Signal> signal;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

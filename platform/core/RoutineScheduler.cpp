@@ -1,0 +1,287 @@
+#include "platform/core/RoutineScheduler.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+// Game time is a sum of frame deltas; compare with a margin far below one frame at any time scale.
+constexpr double kTimeEpsilon = 1e-9;
+
+std::string Describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown fault";
+  }
+}
+}  // namespace
+
+// --- Awaitables -----------------------------------------------------------------------------
+
+void Wait::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitSeconds(h.promise().slot, seconds); }
+void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitNextFrame(h.promise().slot); }
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitFixedStep(h.promise().slot);
+}
+void Until::await_suspend(Routine::Handle h) {
+  h.promise().scheduler->WaitUntil(h.promise().slot, std::move(condition));
+}
+void WaitSignal::await_suspend(Routine::Handle h) { h.promise().scheduler->WaitFor(h.promise().slot, signal); }
+void Routine::Awaiter::await_suspend(Handle parent) {
+  finished = parent.promise().scheduler->StartChild(parent.promise().slot, child);
+}
+
+// --- Scheduler ------------------------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Slot& s : slots_) {
+    if (s.handle) s.handle.destroy();
+  }
+}
+
+RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  if (!owner.GetGameObject().IsActiveInHierarchy()) {
+    Log::Error(owner.Describe() + ": a routine cannot start while its object is inactive; nothing ran");
+    h.destroy();
+    return 0;
+  }
+  uint32_t slot = Add(owner, h);
+  RoutineId id = slots_[slot].id;
+  Resume(slot);
+  return id;
+}
+
+uint32_t RoutineScheduler::Add(Component& owner, Routine::Handle handle) {
+  Slot s;
+  s.handle = handle;
+  s.owner = &owner;
+  s.object = &owner.GetGameObject();
+  s.id = nextId_++;
+  slots_.push_back(std::move(s));
+  auto index = static_cast<uint32_t>(slots_.size() - 1);
+  handle.promise().scheduler = this;
+  handle.promise().slot = index;
+  ++owner.GetGameObject().routines_;
+  return index;
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+  Slot& s = slots_[index];
+  if (!s.handle || s.running) return;
+  s.running = true;
+  s.kind = WaitKind::Running;
+  s.condition = nullptr;
+  s.waitingOn.reset();
+  Routine::Handle h = s.handle;
+  ++resumeDepth_;
+  h.resume();
+  --resumeDepth_;
+  // The body may have started routines: the slot vector may have moved.
+  Slot& after = slots_[index];
+  after.running = false;
+  if (h.promise().error) {
+    world_.ReportFault(after.owner, "routine", Describe(h.promise().error));
+    Finish(index);
+  } else if (h.done() || after.stopRequested) {
+    Finish(index);
+  }
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+  Slot& s = slots_[index];
+  if (!s.handle) return;
+  Routine::Handle h = s.handle;
+  s.handle = {};
+  s.kind = WaitKind::Finished;
+  s.condition = nullptr;
+  s.waitingOn.reset();
+  --s.object->routines_;
+  ++finishedSlots_;
+  if (s.finished) s.finished->done = true;
+  h.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].id != id || !slots_[i].handle) continue;
+    if (slots_[i].running) {
+      slots_[i].stopRequested = true;
+    } else {
+      Finish(i);
+    }
+    return;
+  }
+}
+
+void RoutineScheduler::StopAllOf(const Component& owner) {
+  if (owner.GetGameObject().routines_ == 0) return;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].owner != &owner || !slots_[i].handle) continue;
+    if (slots_[i].running) {
+      slots_[i].stopRequested = true;
+    } else {
+      Finish(i);
+    }
+  }
+}
+
+void RoutineScheduler::StopAllOf(const GameObject& object) {
+  if (object.routines_ == 0) return;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].object != &object || !slots_[i].handle) continue;
+    if (slots_[i].running) {
+      slots_[i].stopRequested = true;
+    } else {
+      Finish(i);
+    }
+  }
+}
+
+std::size_t RoutineScheduler::RunningCount() const { return slots_.size() - finishedSlots_; }
+
+bool RoutineScheduler::Due(const Slot& s) {
+  switch (s.kind) {
+    case WaitKind::Seconds:
+      return world_.GetFrameCount() > s.yieldFrame && world_.GetTime() + kTimeEpsilon >= s.wakeTime;
+    case WaitKind::Frame: return world_.GetFrameCount() > s.yieldFrame;
+    case WaitKind::Signal: return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
+    case WaitKind::Running:
+    case WaitKind::FixedStep:
+    case WaitKind::Condition:
+    case WaitKind::Finished: return false;
+  }
+  return false;
+}
+
+void RoutineScheduler::ResumeDue() {
+  // Routines started during this walk wait for the next frame.
+  const std::size_t count = slots_.size();
+  for (uint32_t i = 0; i < count; ++i) {
+    Slot& s = slots_[i];
+    if (!s.handle || s.running) continue;
+    if (s.kind == WaitKind::Condition) {
+      if (world_.GetFrameCount() <= s.yieldFrame) continue;
+      bool holds = false;
+      std::function<bool()> condition = s.condition;  // the check may start routines and move the slots
+      try {
+        holds = condition();
+      } catch (const std::exception& e) {
+        world_.ReportFault(slots_[i].owner, "routine condition", e.what());
+        Finish(i);
+        continue;
+      }
+      if (holds) Resume(i);
+    } else if (Due(s)) {
+      Resume(i);
+    }
+  }
+
+  const uint64_t frame = world_.GetFrameCount();
+  const double now = world_.GetTime();
+  const std::size_t calls = delayed_.size();
+  for (std::size_t i = 0; i < calls; ++i) {
+    DelayedCall call = delayed_[i];
+    if (!call.owner || frame <= call.yieldFrame || now + kTimeEpsilon < call.wakeTime) continue;
+    delayed_[i].owner = nullptr;
+    --call.owner->delayedCalls_;
+    world_.Guard(*call.owner, call.op->name.c_str(), [&] { call.op->call(*call.owner, Value{}); });
+  }
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner == nullptr; });
+
+  if (resumeDepth_ == 0 && finishedSlots_ > 32 && finishedSlots_ * 4 > slots_.size()) Compact();
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+  const uint64_t step = world_.GetFixedStepCount();
+  const std::size_t count = slots_.size();
+  for (uint32_t i = 0; i < count; ++i) {
+    Slot& s = slots_[i];
+    if (s.handle && !s.running && s.kind == WaitKind::FixedStep && step > s.yieldFrame) Resume(i);
+  }
+}
+
+void RoutineScheduler::Compact() {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].handle) continue;
+    if (out != i) slots_[out] = std::move(slots_[i]);
+    slots_[out].handle.promise().slot = static_cast<uint32_t>(out);
+    ++out;
+  }
+  slots_.resize(out);
+  finishedSlots_ = 0;
+}
+
+void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {
+  Slot& s = slots_[slot];
+  s.kind = WaitKind::Seconds;
+  s.wakeTime = world_.GetTime() + seconds;
+  s.yieldFrame = world_.GetFrameCount();
+}
+
+void RoutineScheduler::WaitNextFrame(uint32_t slot) {
+  slots_[slot].kind = WaitKind::Frame;
+  slots_[slot].yieldFrame = world_.GetFrameCount();
+}
+
+void RoutineScheduler::WaitFixedStep(uint32_t slot) {
+  slots_[slot].kind = WaitKind::FixedStep;
+  slots_[slot].yieldFrame = world_.GetFixedStepCount();
+}
+
+void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> condition) {
+  Slot& s = slots_[slot];
+  s.kind = WaitKind::Condition;
+  s.condition = std::move(condition);
+  s.yieldFrame = world_.GetFrameCount();
+}
+
+void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
+  Slot& s = slots_[slot];
+  s.kind = WaitKind::Signal;
+  s.waitingOn = std::move(signal);
+  s.yieldFrame = world_.GetFrameCount();
+}
+
+std::shared_ptr<Signal> RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
+  auto finished = std::make_shared<Signal>();
+  Component* owner = slots_[parent].owner;
+  uint32_t c = Add(*owner, child);
+  slots_[c].finished = finished;
+  WaitFor(parent, finished);
+  // The parent is still running (inside its await); the child runs now up to its first wait.
+  Resume(c);
+  return finished;
+}
+
+void RoutineScheduler::Invoke(Component& owner, const OperationInfo& op, double delay) {
+  ++owner.delayedCalls_;
+  delayed_.push_back({&owner, &op, world_.GetTime() + (delay > 0 ? delay : 0), world_.GetFrameCount()});
+}
+
+void RoutineScheduler::CancelInvoke(const Component& owner, std::string_view name) {
+  if (owner.delayedCalls_ == 0) return;
+  for (DelayedCall& d : delayed_) {
+    if (d.owner == &owner && (name.empty() || d.op->name == name)) {
+      d.owner = nullptr;
+      --const_cast<Component&>(owner).delayedCalls_;
+    }
+  }
+  // Entries are only blanked here: this may run inside the walk of ResumeDue.
+}
+
+bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view name) const {
+  if (owner.delayedCalls_ == 0) return false;
+  for (const DelayedCall& d : delayed_) {
+    if (d.owner == &owner && (name.empty() || d.op->name == name)) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Keeps the world's running routines and delayed calls. Engine-internal: behaviours go through
+// Behaviour::StartRoutine / Invoke.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class World;
+struct OperationInfo;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& world) : world_(world) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  /// Runs the body at once up to its first wait. Logs and runs nothing on an inactive object.
+  RoutineId Start(Component& owner, Routine routine);
+  void Stop(RoutineId id);
+  void StopAllOf(const Component& owner);
+  /// Every routine of the object's behaviours (deactivation, destruction).
+  void StopAllOf(const GameObject& object);
+
+  /// The routine phase: resumes those whose wait is over, then due delayed calls.
+  void ResumeDue();
+  /// After each physics step.
+  void ResumeFixedStep();
+  std::size_t RunningCount() const;
+
+  void Invoke(Component& owner, const OperationInfo& op, double delay);
+  void CancelInvoke(const Component& owner, std::string_view name);  // empty name: all
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+
+  // Called by the awaitables.
+  void WaitSeconds(uint32_t slot, double seconds);
+  void WaitNextFrame(uint32_t slot);
+  void WaitFixedStep(uint32_t slot);
+  void WaitUntil(uint32_t slot, std::function<bool()> condition);
+  void WaitFor(uint32_t slot, std::shared_ptr<Signal> signal);
+  /// Starts `child` for the same owner as the routine in `slot`; returns its end signal.
+  std::shared_ptr<Signal> StartChild(uint32_t slot, Routine::Handle child);
+
+ private:
+  enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Finished };
+  struct Slot {
+    Routine::Handle handle;
+    Component* owner = nullptr;  // routines are stopped before their owner goes
+    GameObject* object = nullptr;
+    RoutineId id = 0;
+    WaitKind kind = WaitKind::Running;
+    double wakeTime = 0;
+    uint64_t yieldFrame = 0;
+    std::function<bool()> condition;
+    std::shared_ptr<Signal> waitingOn;
+    std::shared_ptr<Signal> finished;  // set when the routine ends, for a waiting parent
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct DelayedCall {
+    Component* owner;
+    const OperationInfo* op;
+    double wakeTime;
+    uint64_t yieldFrame;
+  };
+
+  uint32_t Add(Component& owner, Routine::Handle handle);
+  void Resume(uint32_t slot);
+  void Finish(uint32_t slot);
+  void Compact();
+  bool Due(const Slot& s);
+
+  World& world_;
+  std::vector<Slot> slots_;
+  std::size_t finishedSlots_ = 0;
+  RoutineId nextId_ = 1;
+  int resumeDepth_ = 0;
+  std::vector<DelayedCall> delayed_;
+};
+
+}  // namespace engine

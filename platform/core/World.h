@@ -1,0 +1,240 @@
+#pragma once
+// The world: every scene object, the frame, time, routines, contacts and the services the
+// behaviours reach (preference store, random source). One per game; passed, never global.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Collider.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/RoutineScheduler.h"
+
+namespace engine {
+
+class PrefStore;
+
+/// A scene built outside the world, ready to adopt; or the reason it could not be built.
+struct SceneBuild {
+  std::string name;
+  int buildIndex = -1;
+  std::vector<std::unique_ptr<GameObject>> roots;
+  std::string error;  // empty on success
+};
+using SceneLoader = std::function<SceneBuild(World&, const std::string& nameOrIndex)>;
+
+class World {
+ public:
+  static constexpr double kFixedDelta = 0.02;
+  static constexpr double kMaxDelta = 1.0 / 3.0;
+  static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- The frame ------------------------------------------------------------------------------
+  /// Runs one frame of `realDelta` seconds of real time, in the documented order.
+  void Frame(double realDelta = kHeadlessFrame);
+
+  // --- Objects --------------------------------------------------------------------------------
+  /// A new active object (a root unless a parent is given); created / enabled fire at once.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Takes a detached tree in as a root; its created / enabled fire inside this call.
+  GameObject& Adopt(std::unique_ptr<GameObject> root);
+  /// Takes several roots in; every created / enabled runs after all of them are findable.
+  void AdoptAll(std::vector<std::unique_ptr<GameObject>> roots);
+  /// Destroys at the end of this frame, or once `delay` seconds of game time have passed.
+  void Destroy(GameObject& object, double delay = 0);
+  /// Removes one component at the end of this frame.
+  void Destroy(Component& component);
+  /// Keeps a root object (and its hierarchy) when another scene loads.
+  void KeepAcrossLoads(GameObject& root);
+
+  /// Copies `source` (a template or a scene object) with references inside it pointed at the
+  /// copies; places it at a world position and rotation; created / enabled fire inside the call.
+  GameObject& Spawn(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  GameObject& Spawn(const Template& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  /// A detached copy; throws SceneDataError when a component cannot be copied.
+  static std::unique_ptr<GameObject> Clone(const GameObject& source);
+
+  // --- Finding --------------------------------------------------------------------------------
+  /// An active object with the tag (the first created), or nullptr. From the tag index.
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  /// An active object by name, or by path "A/B/C" (the first step a name, the rest children).
+  GameObject* Find(std::string_view nameOrPath) const;
+  std::vector<GameObject*> Roots() const;
+  /// Every object of the world, inactive ones included, depth-first in order.
+  void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+  // --- Templates ------------------------------------------------------------------------------
+  GameObject* FindTemplate(std::string_view name) const;
+  GameObject& StoreTemplate(const std::string& name, std::unique_ptr<GameObject> prototype);
+
+  // --- Scenes ---------------------------------------------------------------------------------
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// Loads at the start of the next frame, as the game asks for it.
+  void LoadScene(std::string nameOrIndex) { pendingScene_ = std::move(nameOrIndex); }
+  void LoadScene(int buildIndex) { pendingScene_ = std::to_string(buildIndex); }
+  /// Loads at once; false (and the old scene kept) when the new one cannot be built.
+  bool LoadSceneNow(const std::string& nameOrIndex);
+  const std::string& GetSceneName() const { return sceneName_; }
+  int GetSceneIndex() const { return sceneIndex_; }
+
+  // --- Time -----------------------------------------------------------------------------------
+  /// Game time (scaled) at the start of this frame; one value for the whole frame.
+  double GetTime() const { return time_; }
+  /// This frame's scaled delta; the fixed step inside physics-step callbacks.
+  float GetDeltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedDelta) : deltaTime_; }
+  double GetUnscaledTime() const { return unscaledTime_; }
+  float GetTimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  uint64_t GetFrameCount() const { return frameCount_; }
+  /// Physics steps run so far.
+  uint64_t GetFixedStepCount() const { return fixedSteps_; }
+
+  RoutineScheduler& Routines() { return routines_; }
+
+  // --- Contacts and input ---------------------------------------------------------------------
+  /// The physics backend (or a test) says whether two colliders overlap now.
+  void SetOverlap(Collider& a, Collider& b, bool overlapping);
+  /// Delivered after the next physics step.
+  void QueueCollision(Collider& a, Collider& b, Vec3 point = {}, Vec3 relativeVelocity = {});
+  void QueueParticleHit(GameObject& particles, GameObject& target);
+  /// A pointer tap on the object's collider, delivered in the input phase.
+  void QueueTap(GameObject& object);
+  /// Work for the input phase (button clicks from a window).
+  void QueueInput(std::function<void()> action) { input_.push_back(std::move(action)); }
+  /// Sends the tap at once; false when the object is inactive or has no enabled collider.
+  bool Tap(GameObject& object);
+
+  // --- Services -------------------------------------------------------------------------------
+  PrefStore& Prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PrefStore> prefs);
+  Random& GetRandom() { return random_; }
+  /// The physics backend's step, called with the fixed delta.
+  void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+  /// Drawing; GUI callbacks run only while a renderer is attached.
+  void SetRenderer(std::function<void()> draw) { renderer_ = std::move(draw); }
+
+  // --- Faults ---------------------------------------------------------------------------------
+  /// Runs one callback; a fault inside it is logged once and ends that callback only.
+  template <class F>
+  void Guard(Component& component, const char* callback, F&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportFault(&component, callback, e.what());
+    } catch (...) {
+      ReportFault(&component, callback, "unknown fault");
+    }
+  }
+  void ReportFault(const Component* component, std::string_view callback, std::string_view what);
+
+  /// Objects alive in the world (templates excluded).
+  std::size_t ObjectCount() const { return objectCount_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  // Frame phases, in order.
+  void BeginFrame(double realDelta);
+  void SwitchScene();
+  void FlushStarts();
+  void RunFixedSteps();
+  void RunContacts();
+  void RunInput();
+  void DestroyPending();
+  void Draw();
+
+  // Bookkeeping for objects entering and leaving the world.
+  void AttachTree(GameObject& root);
+  void RunCreation(GameObject& object);
+  void ActivateComponents(GameObject& object);
+  void SendTrigger(int kind, Collider& a, Collider& b);
+  template <Pass P>
+  void RunPassOf();
+  void UpdateActivity(GameObject& object);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void RegisterComponent(Component& c);
+  void UnregisterComponent(Component& c);
+  void IndexObject(GameObject& o, bool add);
+  void DestroyTree(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void ForgetContacts(const GameObject& object);
+  void ReplaceScene(SceneBuild build);
+
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+  static void IndexInsert(Index& index, const std::string& key, GameObject& o);
+  static void IndexErase(Index& index, const std::string& key, GameObject& o);
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::unordered_map<std::string, std::unique_ptr<GameObject>> templates_;
+  Index tags_;   // active objects by tag, in creation order
+  Index names_;  // active objects by name, in creation order
+  std::vector<Component*> passes_[kPassCount];
+  std::size_t passHoles_[kPassCount] = {};
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyNow_;
+  bool rootsHaveHoles_ = false;
+  std::vector<std::pair<double, Ref<GameObject>>> destroyLater_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::size_t objectCount_ = 0;
+
+  struct Contact {
+    Ref<Collider> a, b;
+    bool overlapping = true;
+    bool entered = false;
+  };
+  std::vector<Contact> contacts_;
+  struct CollisionEvent {
+    Ref<Collider> a, b;
+    Vec3 point, velocity;
+  };
+  std::vector<CollisionEvent> collisions_;
+  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
+  std::vector<Ref<GameObject>> taps_;
+  std::vector<std::function<void()>> input_;
+
+  std::set<std::string> reportedFaults_;
+
+  SceneLoader sceneLoader_;
+  std::string pendingScene_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+
+  double time_ = 0;
+  double delta_ = 0;  // this frame's scaled delta, unrounded
+  double unscaledTime_ = 0;
+  double fixedAccumulator_ = 0;
+  float deltaTime_ = 0;
+  float timeScale_ = 1;
+  bool inFixedStep_ = false;
+  uint64_t frameCount_ = 0;
+  uint64_t fixedSteps_ = 0;
+
+  RoutineScheduler routines_;
+  std::unique_ptr<PrefStore> prefs_;
+  Random random_;
+  std::function<void(float)> physicsStep_;
+  std::function<void()> renderer_;
+};
+
+}  // namespace engine
