@@ -31,7 +31,7 @@ class Component : public Object {
   World& GetWorld() const;
   const TypeInfo& GetType() const { return *type_; }
   /// Object path and type, for messages: "Canvas/Score (Text)".
-  std::string Describe() const;
+  std::string GetLabel() const;
 
   bool IsEnabled() const { return enabled_; }
   /// Fires enabled / disabled on the transition, at once.

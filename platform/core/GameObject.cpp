@@ -186,7 +186,7 @@ World& Component::GetWorld() const {
   return *owner_->GetWorld();
 }
 
-std::string Component::Describe() const {
+std::string Component::GetLabel() const {
   return (owner_ ? owner_->GetPath() : std::string("?")) + " (" + (type_ ? type_->name : "?") + ")";
 }
 

@@ -39,7 +39,7 @@ std::string Quote(const std::string& s) {
 std::string FormatTarget(const Object* target) {
   if (!target) return "none";
   if (auto* o = dynamic_cast<const GameObject*>(target)) return o->GetPath();
-  if (auto* c = dynamic_cast<const Component*>(target)) return c->Describe();
+  if (auto* c = dynamic_cast<const Component*>(target)) return c->GetLabel();
   return "?";
 }
 }  // namespace

@@ -245,8 +245,10 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   /// A scene-set (or behaviour-filled) field.
-  template <class U>
-  TypeBuilder& Field(const char* name, U T::*member) {
+  /// The member may belong to a base of T (twins share one body).
+  template <class U, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(const char* name, U C::*member) {
     static_assert(Reflectable<U>, "this field type has no ValueTraits");
     FieldInfo f;
     f.name = name;
@@ -254,9 +256,9 @@ class TypeBuilder {
     f.element = f.kind;
     if constexpr (requires { ValueTraits<U>::element; }) f.element = ValueTraits<U>::element;
     f.refType = RefTypeOf<U>();
-    f.get = [member](const Component& c) { return ValueTraits<U>::Get(static_cast<const T&>(c).*member); };
+    f.get = [member](const Component& c) { return ValueTraits<U>::Get(static_cast<const C&>(static_cast<const T&>(c)).*member); };
     f.set = [member, name](Component& c, const Value& v) {
-      U& field = static_cast<T&>(c).*member;
+      U& field = static_cast<C&>(static_cast<T&>(c)).*member;
       if constexpr (requires { field.SetName(name); }) field.SetName(name);
       return ValueTraits<U>::Set(field, v);
     };
@@ -265,34 +267,42 @@ class TypeBuilder {
   }
 
   /// An operation callable by name: no argument, or one int, float or text.
-  TypeBuilder& Operation(const char* name, void (T::*op)()) {
-    info_.operations.push_back({name, ArgKind::None, [op](Component& c, const Value&) { (static_cast<T&>(c).*op)(); }});
+  template <class C = T>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Operation(const char* name, void (C::*op)()) {
+    info_.operations.push_back({name, ArgKind::None, [op](Component& c, const Value&) { (static_cast<C&>(static_cast<T&>(c)).*op)(); }});
     return *this;
   }
-  TypeBuilder& Operation(const char* name, void (T::*op)(int)) {
+  template <class C = T>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Operation(const char* name, void (C::*op)(int)) {
     info_.operations.push_back({name, ArgKind::Int, [op](Component& c, const Value& v) {
                                   int x = 0;
                                   std::string e = ValueTraits<int>::Set(x, v);
                                   if (!e.empty()) throw SceneDataError("argument " + e);
-                                  (static_cast<T&>(c).*op)(x);
+                                  (static_cast<C&>(static_cast<T&>(c)).*op)(x);
                                 }});
     return *this;
   }
-  TypeBuilder& Operation(const char* name, void (T::*op)(float)) {
+  template <class C = T>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Operation(const char* name, void (C::*op)(float)) {
     info_.operations.push_back({name, ArgKind::Float, [op](Component& c, const Value& v) {
                                   float x = 0;
                                   std::string e = ValueTraits<float>::Set(x, v);
                                   if (!e.empty()) throw SceneDataError("argument " + e);
-                                  (static_cast<T&>(c).*op)(x);
+                                  (static_cast<C&>(static_cast<T&>(c)).*op)(x);
                                 }});
     return *this;
   }
-  TypeBuilder& Operation(const char* name, void (T::*op)(std::string)) {
+  template <class C = T>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Operation(const char* name, void (C::*op)(std::string)) {
     info_.operations.push_back({name, ArgKind::Text, [op](Component& c, const Value& v) {
                                   std::string x;
                                   std::string e = ValueTraits<std::string>::Set(x, v);
                                   if (!e.empty()) throw SceneDataError("argument " + e);
-                                  (static_cast<T&>(c).*op)(x);
+                                  (static_cast<C&>(static_cast<T&>(c)).*op)(x);
                                 }});
     return *this;
   }

@@ -47,7 +47,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
   if (!owner.GetGameObject().IsActiveInHierarchy()) {
-    Log::Error(owner.Describe() + ": a routine cannot start while its object is inactive; nothing ran");
+    Log::Error(owner.GetLabel() + ": a routine cannot start while its object is inactive; nothing ran");
     h.destroy();
     return 0;
   }

@@ -484,7 +484,7 @@ std::unique_ptr<GameObject> World::Clone(const GameObject& source) {
       Value v = f.get(*from);
       Remap(v, map);
       std::string error = f.set(*to, v);
-      if (!error.empty()) throw SceneDataError("copying " + from->Describe() + " field " + f.name + ": " + error);
+      if (!error.empty()) throw SceneDataError("copying " + from->GetLabel() + " field " + f.name + ": " + error);
     }
   }
   return root;

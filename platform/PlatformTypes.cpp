@@ -1,0 +1,27 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Collider.h"
+#include "platform/kits/FollowCameras.h"
+#include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/ui/Widgets.h"
+
+namespace engine {
+
+void RegisterPlatformTypes() {
+  TypeRegistry& r = TypeRegistry::Global();
+  r.Register<Collider>();
+  r.Register<Rigidbody>();
+  r.Register<ThirdPersonCharacter>();
+  r.Register<CarFollowCamera>();
+  r.Register<BikeFollowCamera>();
+  r.Register<Animator>();
+  r.Register<AudioSource>();
+  r.Register<Image>();
+  r.Register<Text>();
+  r.Register<Button>();
+  r.Register<InputField>();
+}
+
+}  // namespace engine
