@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/forms/Transformation.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -7,7 +8,8 @@ namespace game {
 
 void RegisterGameTypes() {
   engine::RegisterPlatformTypes();
-  [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::Global();
+  engine::TypeRegistry& r = engine::TypeRegistry::Global();
+  r.Register<Transformation>();
 }
 
 }  // namespace game

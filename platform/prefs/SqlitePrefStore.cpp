@@ -1,0 +1,564 @@
+#include "platform/prefs/SqlitePrefStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Type codes in the file. 0 is left unused so that a zeroed row never passes for a value.
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+// Long enough to ride out another instance's checkpoint, short enough not to look hung.
+constexpr int kBusyTimeoutMs = 3000;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+using Values = std::map<std::string, PrefValue, std::less<>>;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+/// SQLite's message for the connection's last failure, with the system error behind it if any.
+std::string Reason(sqlite3* db) {
+  std::string text = db ? sqlite3_errmsg(db) : "out of memory";
+  int err = db ? sqlite3_system_errno(db) : 0;
+  if (err != 0) text += std::string(" (") + std::strerror(err) + ")";
+  return text;
+}
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+/// Runs `sql` and hands back the first column of its first row; returns SQLite's code.
+int QueryText(sqlite3* db, const char* sql, std::string* first) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(raw);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(raw, 0);
+    first->assign(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  return rc;
+}
+
+/// The first finding of an integrity check, on one line for the log.
+std::string OneLine(std::string text) {
+  constexpr std::string_view kHeading = "*** in database main ***\n";
+  if (text.starts_with(kHeading)) text.erase(0, kHeading.size());
+  text = text.substr(0, text.find('\n'));
+  return text;
+}
+
+std::string Quoted(const std::string& key) { return FormatPrefValue(PrefValue(key)); }
+
+/// The value of one row, or nullopt with `why` set when the row cannot be trusted.
+std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, std::string* why) {
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+    *why = "its type code is not a number";
+    return std::nullopt;
+  }
+  sqlite3_int64 type = sqlite3_column_int64(row, 1);
+  int stored = sqlite3_column_type(row, 2);
+  switch (type) {
+    case kTypeInt: {
+      if (stored != SQLITE_INTEGER) break;
+      sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        *why = "int " + std::to_string(value) + " does not fit in 32 bits";
+        return std::nullopt;
+      }
+      return PrefValue(static_cast<int32_t>(value));
+    }
+    case kTypeFloat: {
+      // SQLite has no NaN: binding one stores NULL.
+      if (stored == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+      if (stored != SQLITE_FLOAT) break;
+      double value = sqlite3_column_double(row, 2);
+      if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        *why = std::string("float ") + text + " is out of range";
+        return std::nullopt;
+      }
+      return PrefValue(static_cast<float>(value));
+    }
+    case kTypeString: {
+      if (stored != SQLITE_TEXT) break;
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+      return PrefValue(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    default:
+      *why = "unknown type code " + std::to_string(type);
+      return std::nullopt;
+  }
+  *why = "its value is not stored as its type code says";
+  return std::nullopt;
+}
+
+/// Reads rows in one key order until the end or the first fault, adding those not seen yet;
+/// returns SQLite's last code (SQLITE_DONE when every row was read).
+int ReadRows(sqlite3* db, const std::string& path, bool descending, Values* values, std::set<std::string>* seen) {
+  const char* sql = descending ? "SELECT key, type, value FROM prefs ORDER BY key DESC"
+                               : "SELECT key, type, value FROM prefs ORDER BY key";
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    if (!seen->insert(key).second) continue;
+    std::string why;
+    if (std::optional<PrefValue> value = DecodeValue(raw, &why)) {
+      values->emplace(std::move(key), std::move(*value));
+    } else {
+      Log::Warning("preference store " + path + ": skipped " + Quoted(key) + ", " + why);
+    }
+  }
+  return rc;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+/// The page size a database header gives, or 0 when the file has no valid header.
+uintmax_t HeaderPageSize(const std::string& path) {
+  unsigned char header[18] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+  uintmax_t size = (uintmax_t{header[16]} << 8) | header[17];
+  if (size == 1) size = 65536;
+  return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+/// Every row that can still be read from a damaged file: from the front up to the first bad
+/// page, then from the back down to it. The rows come from a private copy that ends at the last
+/// whole page, because a page cut short reads back zero-filled and could pass for a row.
+Values Salvage(const std::string& path) {
+  Values values;
+  std::error_code ec;
+  fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return values;
+  std::string folder = (temp / "formshift-salvage-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return values;
+  std::string copy = (fs::path(folder) / "prefs.db").string();
+
+  uintmax_t size = fs::file_size(path, ec);
+  uintmax_t page = HeaderPageSize(path);
+  bool copied = !ec && fs::copy_file(path, copy, ec);
+  if (copied && page != 0) fs::resize_file(copy, size - size % page, ec);
+  if (copied && !ec && Exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+
+  sqlite3* db = nullptr;
+  if (copied && !ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // Reads a file shorter than its header says up to where it ends; nothing is written.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    std::set<std::string> seen;
+    if (ReadRows(db, path, false, &values, &seen) != SQLITE_DONE) ReadRows(db, path, true, &values, &seen);
+  }
+  sqlite3_close_v2(db);
+  fs::remove_all(folder, ec);
+  return values;
+}
+
+enum class Schema { Empty, Ours, Other };
+
+/// Sorts the file into new, ours or someone else's; returns SQLite's code.
+int CheckSchema(sqlite3* db, Schema* schema, std::string* why) {
+  std::string count;
+  int rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", &count);
+  if (rc != SQLITE_ROW) return rc;
+  if (count == "0") {
+    *schema = Schema::Empty;
+    return SQLITE_OK;
+  }
+  *schema = Schema::Other;
+  std::string layout;
+  rc = QueryText(db,
+                 "SELECT wr || strict || group_concat(c.name || ' ' || upper(c.type) || ' ' || c.pk, ', ') "
+                 "FROM pragma_table_list AS t, pragma_table_info('prefs') AS c "
+                 "WHERE t.schema = 'main' AND t.name = 'prefs' AND t.type = 'table'",
+                 &layout);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  if (layout.empty()) {
+    *why = "it holds no preference table";
+  } else if (layout != "11key TEXT 1, type INTEGER 0, value ANY 0") {
+    *why = "its preference table has another layout";
+  } else {
+    *schema = Schema::Ours;
+  }
+  return SQLITE_OK;
+}
+
+enum class Outcome { Ready, Damaged, Unavailable };
+
+struct Attempt {
+  Outcome outcome = Outcome::Unavailable;
+  std::string reason;
+  Values values;
+  DbPtr db;
+};
+
+/// Opens `path` and loads its values. Ready: the connection is set up for durable writes.
+/// Damaged or Unavailable: the connection is closed and `values` holds what could be read.
+Attempt TryOpen(const std::string& path) {
+  Attempt attempt;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
+  attempt.db.reset(db);  // handed back even on failure, and must be closed
+  if (rc != SQLITE_OK) {
+    attempt.reason = Reason(db);
+    attempt.db.reset();
+    return attempt;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file is known good, closing must not checkpoint: a damaged file goes aside as it was.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  auto fail = [&](Outcome outcome, std::string reason) {
+    attempt.outcome = outcome;
+    attempt.reason = std::move(reason);
+    attempt.db.reset();
+    return std::move(attempt);
+  };
+  auto failWith = [&](int code) { return fail(IsDamage(code) ? Outcome::Damaged : Outcome::Unavailable, Reason(db)); };
+
+  std::string damage;
+  std::string check;
+  rc = QueryText(db, "PRAGMA quick_check", &check);
+  if (IsDamage(rc)) {
+    damage = Reason(db);
+  } else if (rc != SQLITE_ROW) {
+    return failWith(rc);
+  } else if (check != "ok") {
+    damage = "it fails its integrity check: " + OneLine(check);
+  }
+
+  Schema schema = Schema::Other;
+  if (damage.empty()) {
+    rc = CheckSchema(db, &schema, &damage);
+    if (IsDamage(rc)) damage = Reason(db);
+    else if (rc != SQLITE_OK) return failWith(rc);
+  }
+
+  if (damage.empty() && schema == Schema::Ours) {
+    std::set<std::string> seen;
+    rc = ReadRows(db, path, false, &attempt.values, &seen);
+    if (IsDamage(rc)) damage = Reason(db);
+    else if (rc != SQLITE_DONE) return failWith(rc);
+  }
+  if (!damage.empty()) {
+    attempt.db.reset();
+    attempt.values = Salvage(path);
+    return fail(Outcome::Damaged, damage);
+  }
+
+  // A healthy file we may not write keeps its values for this run, and stays as it is.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Unavailable, "the file is read-only");
+
+  std::string mode;
+  rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
+  if (rc != SQLITE_ROW) return failWith(rc);
+  if (mode != "wal") {
+    Log::Warning("preference store " + path + ": write-ahead logging is not available here (journal mode " + mode +
+                 "); every write is still synced");
+  }
+  // FULL: each commit syncs the log, so a write survives a power cut, not only a crash.
+  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failWith(sqlite3_errcode(db));
+  }
+  if (schema == Schema::Empty) {
+    if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::string reason = Reason(db);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(Outcome::Unavailable, reason);
+    }
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  attempt.outcome = Outcome::Ready;
+  return attempt;
+}
+
+/// Makes a new or renamed entry of `folder` survive a power cut; best effort.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string AsideName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".damaged-" + stamp;
+  // Two damaged files within one second must not land on each other.
+  std::string name = base;
+  for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+/// Renames the damaged file and its companions to `aside`; returns an empty string or why not.
+std::string MoveAside(const std::string& path, const std::string& aside) {
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) return ec.message();
+  // A log left behind would be replayed into the fresh file, so it must go with the rest.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    if (!Exists(path + suffix)) continue;
+    fs::rename(path + suffix, aside + suffix, ec);
+    if (ec) return "moved " + aside + " but not its " + suffix + " file: " + ec.message();
+  }
+  return {};
+}
+
+std::string CountText(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
+/// Keeps values in memory when no file can be written, so the game still plays.
+class UnsavedPrefStore final : public PrefStore {
+ public:
+  UnsavedPrefStore(std::string path, Values values) : path_(std::move(path)) {
+    for (auto& [key, value] : values) Load(key, std::move(value));
+  }
+
+ protected:
+  bool Persist(const std::string& key, const PrefValue&) override {
+    if (!reported_) {
+      reported_ = true;
+      Log::Warning("preference " + Quoted(key) + " is kept for this run only: " + path_ +
+                   " could not be opened (see above); further unsaved writes are not reported");
+    }
+    return false;
+  }
+
+ private:
+  std::string path_;
+  bool reported_ = false;
+};
+
+std::unique_ptr<PrefStore> Unsaved(const std::string& path, Values values) {
+  return std::make_unique<UnsavedPrefStore>(path, std::move(values));
+}
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqlitePrefStore::~SqlitePrefStore() {
+  for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
+  // The last close checkpoints the log into the file and removes it.
+  sqlite3_close_v2(db_);
+}
+
+bool SqlitePrefStore::Prepare() {
+  auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+  };
+  return prepare(kUpsert, &upsert_) && prepare("BEGIN IMMEDIATE", &begin_) && prepare("COMMIT", &commit_) &&
+         prepare("ROLLBACK", &rollback_);
+}
+
+bool SqlitePrefStore::Exec(sqlite3_stmt* statement) {
+  int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefStore::Upsert(const std::string& key, const PrefValue& value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int32_t* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(upsert_, 2, kTypeInt);
+    sqlite3_bind_int(upsert_, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(upsert_, 2, kTypeFloat);
+    sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(upsert_, 2, kTypeString);
+    sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  int rc = sqlite3_step(upsert_);
+  // Reset keeps the connection's error message, which the caller reports.
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return rc == SQLITE_DONE;
+}
+
+std::string SqlitePrefStore::SaveUnsaved() {
+  // Writing to a file that is no longer at our path would report success and save nothing.
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+    return "the file was moved, replaced or deleted while the game ran";
+  }
+  bool batch = unsaved_.size() > 1;
+  bool ok = !batch || Exec(begin_);
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Upsert(*it, *Find(*it));
+  if (ok && batch) ok = Exec(commit_);
+  if (ok) {
+    unsaved_.clear();
+    return {};
+  }
+  std::string reason = Reason(db_);
+  if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
+  return reason;
+}
+
+bool SqlitePrefStore::Persist(const std::string& key, const PrefValue&) {
+  unsaved_.insert(key);
+  std::string failure = SaveUnsaved();
+  if (failure.empty()) return true;
+  Log::Error("could not save preference " + Quoted(key) + " to " + path_ + " (" + failure +
+             "); it is kept in memory for this run and saved again with the next write");
+  return false;
+}
+
+std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
+  try {
+    std::string folderFailure;
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      if (ec) folderFailure = "cannot create folder " + folder.string() + ": " + ec.message();
+    }
+    bool existed = Exists(path);
+
+    Attempt first = TryOpen(path);
+    if (first.outcome == Outcome::Unavailable) {
+      std::string kept =
+          first.values.empty() ? "no saved values" : "the " + CountText(first.values.size()) + " read from it";
+      Log::Error("preference store " + path + " cannot be opened (" +
+                 (folderFailure.empty() ? first.reason : folderFailure) + "); the game goes on with " + kept +
+                 ", and changes are not saved this run");
+      return Unsaved(path, std::move(first.values));
+    }
+
+    std::string damage;
+    std::string aside;
+    Attempt fresh;
+    if (first.outcome == Outcome::Ready) {
+      fresh = std::move(first);
+      if (!existed) SyncFolder(folder);
+    } else {
+      damage = "preference store " + path + " is damaged (" + first.reason + ")";
+      std::string kept = first.values.empty() ? "nothing in it could be read"
+                                              : CountText(first.values.size()) + " could still be read";
+      aside = AsideName(path);
+      if (std::string failure = MoveAside(path, aside); !failure.empty()) {
+        Log::Error(damage + " and could not be moved aside (" + failure + "); " + kept +
+                   "; the file is left as it is, the game goes on without saving changes this run");
+        return Unsaved(path, std::move(first.values));
+      }
+      fresh = TryOpen(path);
+      if (fresh.outcome != Outcome::Ready) {
+        Log::Error(damage + ": moved it to " + aside + ", but a fresh store cannot be created (" + fresh.reason +
+                   "); " + kept + "; the game goes on without saving changes this run");
+        return Unsaved(path, std::move(first.values));
+      }
+      SyncFolder(folder);
+    }
+
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, fresh.db.release()));
+    if (!store->Prepare()) {
+      Log::Error("preference store " + path + " cannot be used (" + Reason(store->db_) +
+                 "); the game goes on without saving changes this run");
+      return Unsaved(path, first.outcome == Outcome::Damaged ? std::move(first.values) : std::move(fresh.values));
+    }
+    for (auto& [key, value] : fresh.values) store->Load(key, std::move(value));
+    if (damage.empty()) return store;
+
+    for (auto& [key, value] : first.values) {
+      store->unsaved_.insert(key);
+      store->Load(key, std::move(value));
+    }
+    std::string saved = store->unsaved_.empty() ? "started an empty one, as nothing in it could be read"
+                                                : "started a fresh one with the " +
+                                                      CountText(store->unsaved_.size()) + " that could still be read";
+    if (std::string failure = store->SaveUnsaved(); !failure.empty()) {
+      saved += ", which could not be written yet (" + failure + ") and are saved again with the next write";
+    }
+    Log::Error(damage + ": moved it to " + aside + " and " + saved);
+    return store;
+  } catch (const std::exception& e) {
+    Log::Error("preference store " + path + " cannot be opened (" + e.what() +
+               "); the game goes on without saving changes this run");
+    return Unsaved(path, {});
+  }
+}
+
+std::string DefaultPrefsPath() {
+  auto env = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  };
+  if (std::string path = env("FORMSHIFT_PREFS"); !path.empty()) return path;
+  // The base-directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
+    return (fs::path(data) / "formshift" / "prefs.db").string();
+  }
+  std::string home = env("HOME");
+  if (home.empty()) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  return (fs::path(home) / ".local" / "share" / "formshift" / "prefs.db").string();
+}
+
+}  // namespace engine

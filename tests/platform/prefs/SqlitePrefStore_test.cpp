@@ -1,0 +1,521 @@
+#include "platform/prefs/SqlitePrefStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Garbage(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+/// Runs SQL on a file with a plain connection, as another program would.
+void ExecSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+/// Same type and same bits, so -0.0 and NaN compare as written.
+bool Same(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a)) {
+    return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+  }
+  return a == b;
+}
+
+bool IsFileStore(const std::unique_ptr<PrefStore>& store) {
+  return dynamic_cast<const SqlitePrefStore*>(store.get()) != nullptr;
+}
+
+// Every test gets its own folder, removed with all it holds at the end.
+class SqlitePrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "formshift-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "prefs.db").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  /// Names of the damaged files moved aside in the folder (their -wal / -shm not counted).
+  std::vector<std::string> AsideFiles() const {
+    static const std::regex name(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string file = entry.path().filename().string();
+      if (std::regex_match(file, name)) found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  fs::path dir_;
+  std::string path_;
+  LogCapture log_;
+};
+
+TEST_F(SqlitePrefStoreTest, ValuesSurviveClosingAndReopening) {
+  const std::vector<std::pair<std::string, PrefValue>> written = {
+      {"int min", PrefValue(std::numeric_limits<int32_t>::min())},
+      {"int max", PrefValue(std::numeric_limits<int32_t>::max())},
+      {"zero", PrefValue(0)},
+      {"half", PrefValue(1.5f)},
+      {"tenth", PrefValue(0.1f)},
+      {"float max", PrefValue(FLT_MAX)},
+      {"smallest float", PrefValue(std::numeric_limits<float>::denorm_min())},
+      {"negative zero", PrefValue(-0.0f)},
+      {"not a number", PrefValue(std::numeric_limits<float>::quiet_NaN())},
+      {"empty", PrefValue(std::string())},
+      {"unicode", PrefValue(std::string("Ünïcødé ✓ 日本語 🚗"))},
+      {"nul inside", PrefValue(std::string("a\0b", 3))},
+      {"long", PrefValue(std::string(100000, 'x'))},
+      {"", PrefValue(std::string("empty key"))},
+      {"  spaced  key ", PrefValue(3)},
+      {"quote ' and \" in key", PrefValue(7)},
+      {"x'); DROP TABLE prefs; --", PrefValue(std::string("'; DELETE FROM prefs; --"))},
+      {"ключ", PrefValue(1)},
+  };
+  {
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+    ASSERT_TRUE(IsFileStore(store));
+    for (const auto& [key, value] : written) store->Set(key, value);
+  }
+  EXPECT_FALSE(fs::exists(path_ + "-wal")) << "a clean close folds the log into the file";
+
+  std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
+  ASSERT_TRUE(IsFileStore(reopened));
+  EXPECT_EQ(reopened->Entries().size(), written.size());
+  for (const auto& [key, value] : written) {
+    const PrefValue* found = reopened->Find(key);
+    ASSERT_NE(found, nullptr) << key;
+    EXPECT_TRUE(Same(*found, value)) << key << ": " << FormatPrefValue(*found) << " != " << FormatPrefValue(value);
+  }
+  EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SqlitePrefStoreTest, ValuesAreStoredAsTheirSqlTypes) {
+  {
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+    store->SetInt("i", 1);
+    store->SetFloat("f", 1.5f);
+    store->SetString("s", "x");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  const char* sql = "SELECT group_concat(key || '=' || typeof(value), ' ') FROM prefs";
+  ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &query, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)), "f=real i=integer s=text");
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+}
+
+TEST_F(SqlitePrefStoreTest, LaterWriteReplacesValueAndType) {
+  {
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+    store->SetInt("k", 1);
+    store->SetString("k", "two");
+    store->SetFloat("k", 3.0f);
+  }
+  std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(reopened->GetFloat("k"), 3.0f);
+  EXPECT_EQ(reopened->GetString("k", "other type"), "other type");
+  EXPECT_EQ(reopened->Entries().size(), 1u);
+}
+
+TEST_F(SqlitePrefStoreTest, CreatesMissingFolders) {
+  std::string nested = (dir_ / "a" / "b" / "prefs.db").string();
+  SqlitePrefStore::Open(nested)->SetInt("level", 2);
+  EXPECT_EQ(SqlitePrefStore::Open(nested)->GetInt("level"), 2);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SqlitePrefStoreTest, WriteSurvivesAKilledProcess) {
+  const std::vector<std::pair<const char*, std::function<void()>>> deaths = {
+      {"SIGKILL", [] { raise(SIGKILL); }},
+      {"_exit", [] { _exit(0); }},
+  };
+  for (const auto& [name, die] : deaths) {
+    std::string path = (dir_ / (std::string(name) + ".db")).string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // No destructor runs: the store is never closed and nothing is checkpointed.
+      std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+      for (int i = 1; i <= 20; ++i) store->SetInt("coins", i);
+      store->SetString("last", "written");
+      die();
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("coins"), 20) << name;
+    EXPECT_EQ(reopened->GetString("last"), "written") << name;
+  }
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  bool withLog;  // a -wal file lies beside the damaged file
+};
+
+TEST_F(SqlitePrefStoreTest, DamagedFileIsMovedAsideAndAFreshStoreGoesOn) {
+  const std::vector<DamageCase> cases = {
+      {"garbage bytes", [](const std::string& path) { WriteBytes(path, Garbage(5000, 1)); }, false},
+      {"garbage after a database header",
+       [](const std::string& path) { WriteBytes(path, std::string("SQLite format 3\0", 16) + Garbage(8192, 2)); },
+       false},
+      {"garbage with a log beside it",
+       [](const std::string& path) {
+         WriteBytes(path, Garbage(4096, 3));
+         WriteBytes(path + "-wal", Garbage(5000, 4));
+       },
+       true},
+      {"store truncated in the middle of a page",
+       [](const std::string& path) {
+         {
+           std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+           for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+         }
+         fs::resize_file(path, fs::file_size(path) - 4096 - 1000);
+       },
+       false},
+      {"database of another program",
+       [](const std::string& path) {
+         ExecSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+       },
+       false},
+      {"preference table of another layout",
+       [](const std::string& path) {
+         ExecSql(path, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a', 'b');");
+       },
+       false},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ec);
+    c.make(path_);
+    const std::string original = ReadBytes(path_);
+    const std::string originalLog = c.withLog ? ReadBytes(path_ + "-wal") : "";
+    log_.Clear();
+
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+
+    ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+    std::vector<std::string> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log_.Contains(path_ + " is damaged", LogLevel::Error));
+    EXPECT_TRUE(log_.Contains("moved it to " + aside[0], LogLevel::Error));
+    EXPECT_EQ(ReadBytes(aside[0]), original) << "the damaged file is kept as it was";
+    if (c.withLog) {
+      EXPECT_EQ(ReadBytes(aside[0] + "-wal"), originalLog);
+      EXPECT_NE(ReadBytes(path_ + "-wal"), originalLog) << "the old log must not be replayed into the fresh store";
+    }
+
+    ASSERT_TRUE(IsFileStore(store));
+    store->SetInt("after", 5);
+    store.reset();
+    log_.Clear();
+    EXPECT_EQ(SqlitePrefStore::Open(path_)->GetInt("after"), 5);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "the fresh store is healthy";
+    EXPECT_EQ(AsideFiles().size(), 1u);
+  }
+}
+
+std::string ValueOf(int i) { return "value of " + std::to_string(i); }
+
+// Salvage reads what SQLite can still reach through the table: from the front up to the first
+// bad page and from the back down to it. Short values keep the tree two levels deep, so the
+// root is an early page that both damages leave in place.
+TEST_F(SqlitePrefStoreTest, SalvageKeepsTheKeysThatCanStillBeRead) {
+  constexpr int kKeys = 1000;
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> damages = {
+      {"truncated", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) * 6 / 10 + 100); }},
+      {"one page in the middle overwritten",
+       [](const std::string& path) {
+         std::string bytes = ReadBytes(path);
+         size_t page = bytes.size() / 4096 / 2;
+         bytes.replace(page * 4096, 4096, Garbage(4096, 9));
+         WriteBytes(path, bytes);
+       }},
+  };
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    std::string path = (dir_ / (std::string(name) + ".db")).string();
+    {
+      std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+      char key[8];
+      for (int i = 0; i < kKeys; ++i) {
+        std::snprintf(key, sizeof key, "k%04d", i);
+        store->SetString(key, ValueOf(i));
+      }
+    }
+    damage(path);
+    log_.Clear();
+
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+    ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains("could still be read", LogLevel::Error));
+    ASSERT_TRUE(IsFileStore(store));
+    size_t kept = store->Entries().size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, static_cast<size_t>(kKeys));
+    EXPECT_TRUE(store->HasKey("k0000")) << "the first page survives both damages";
+    for (const auto& [key, value] : store->Entries()) {
+      EXPECT_EQ(std::get<std::string>(value), ValueOf(std::stoi(key.substr(1)))) << key;
+    }
+    if (std::string(name) == "one page in the middle overwritten") {
+      EXPECT_TRUE(store->HasKey("k0999")) << "rows past the bad page are read from the other end";
+    }
+    store.reset();
+
+    log_.Clear();
+    std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(reopened->Entries().size(), kept) << "the salvaged rows were written to the fresh store";
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, RowsThatDoNotFitAreSkippedWithAWarning) {
+  SqlitePrefStore::Open(path_)->SetInt("good", 1);
+  const std::vector<std::pair<const char*, const char*>> badRows = {
+      {"unknown type", "99, 5"},
+      {"int past 32 bits", "1, 1099511627776"},
+      {"int stored as text", "1, 'x'"},
+      {"float out of range", "2, 1e300"},
+      {"float stored as text", "2, 'x'"},
+      {"string stored as a number", "3, 12"},
+  };
+  for (const auto& [key, row] : badRows) {
+    ExecSql(path_, std::string("INSERT INTO prefs VALUES('") + key + "', " + row + ")");
+  }
+
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+  ASSERT_TRUE(IsFileStore(store));
+  EXPECT_EQ(store->GetInt("good"), 1);
+  for (const auto& [key, row] : badRows) {
+    EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_TRUE(log_.Contains(std::string("skipped \"") + key + "\"", LogLevel::Warning)) << key;
+  }
+  EXPECT_EQ(log_.Count(LogLevel::Warning), static_cast<int>(badRows.size()));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(AsideFiles().empty()) << "a bad row is not a damaged file";
+}
+
+TEST_F(SqlitePrefStoreTest, UnusablePathGivesAStoreInMemory) {
+  const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
+      {"folder path is a regular file",
+       [this] {
+         WriteBytes(dir_ / "blocker", "not a folder");
+         return (dir_ / "blocker" / "prefs.db").string();
+       }},
+      {"store path is a folder",
+       [this] {
+         fs::create_directory(dir_ / "folder.db");
+         return (dir_ / "folder.db").string();
+       }},
+  };
+  for (const auto& [name, makePath] : cases) {
+    SCOPED_TRACE(name);
+    std::string path = makePath();
+    log_.Clear();
+
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(IsFileStore(store));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains(path + " cannot be opened", LogLevel::Error));
+    store->SetInt("coins", 3);
+    store->SetInt("coins", 4);
+    EXPECT_EQ(store->GetInt("coins"), 4);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1) << "an unsaved write is reported once, not every time";
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "blocker"), "not a folder");
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder.db"));
+}
+
+TEST_F(SqlitePrefStoreTest, FileLostDuringARunKeepsValuesAndWhatWasSaved) {
+  const fs::path data = dir_ / "data";
+  const fs::path held = dir_ / "held";
+  const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> losses = {
+      {"store file replaced by a folder",
+       [&](const std::string& path) {
+         fs::create_directory(held);
+         for (const char* suffix : {"", "-wal", "-shm"}) {
+           fs::rename(path + suffix, (held / "prefs.db").string() + suffix);
+         }
+         fs::create_directory(path);
+         return (held / "prefs.db").string();
+       }},
+      {"folder replaced by a regular file",
+       [&](const std::string&) {
+         fs::rename(data, held);
+         WriteBytes(data, "not a folder");
+         return (held / "prefs.db").string();
+       }},
+  };
+  for (const auto& [name, lose] : losses) {
+    SCOPED_TRACE(name);
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    fs::remove_all(held, ec);
+    std::string path = (data / "prefs.db").string();
+    std::string keptAt;
+    {
+      std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+      store->SetInt("level", 4);
+      store->SetString("name", "Ada");
+      keptAt = lose(path);
+      log_.Clear();
+
+      store->SetInt("coins", 9);
+
+      EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+      EXPECT_TRUE(log_.Contains("\"coins\" to " + path, LogLevel::Error));
+      EXPECT_EQ(store->GetInt("coins"), 9);
+      EXPECT_EQ(store->GetInt("level"), 4);
+    }
+    log_.Clear();
+    std::unique_ptr<PrefStore> saved = SqlitePrefStore::Open(keptAt);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(saved->GetInt("level"), 4);
+    EXPECT_EQ(saved->GetString("name"), "Ada");
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, WriteRefusedByAFullDiskIsKeptAndSavedWithTheNextWrite) {
+  const std::string big(64 * 1024, 'b');
+  {
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+    store->SetInt("level", 4);
+
+    // A file size limit fails the log's growth the way a full disk does, and needs no privileges.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = fs::file_size(path_ + "-wal");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    store->SetString("big", big);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains("\"big\" to " + path_, LogLevel::Error));
+    EXPECT_EQ(store->GetString("big"), big);
+    log_.Clear();
+    store->SetInt("after", 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  }
+  std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("level"), 4);
+  EXPECT_EQ(reopened->GetInt("after"), 1);
+  EXPECT_EQ(reopened->GetString("big"), big);
+}
+
+TEST_F(SqlitePrefStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
+  SqlitePrefStore::Open(path_)->SetInt("level", 4);
+  const std::string original = ReadBytes(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+
+  EXPECT_FALSE(IsFileStore(store));
+  EXPECT_TRUE(log_.Contains(path_ + " cannot be opened", LogLevel::Error));
+  EXPECT_TRUE(AsideFiles().empty()) << "a busy store is not a damaged one";
+  store->SetInt("level", 5);
+  EXPECT_EQ(store->GetInt("level"), 5);
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(ReadBytes(path_), original);
+  EXPECT_EQ(SqlitePrefStore::Open(path_)->GetInt("level"), 4);
+}
+
+TEST(DefaultPrefsPath, FollowsTheEnvironment) {
+  struct Case {
+    const char* prefs;  // nullptr: unset
+    const char* dataHome;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"/saves/custom.db", "/xdg", "/saves/custom.db"},
+      {"", "/xdg", "/xdg/formshift/prefs.db"},
+      {nullptr, "/xdg/", "/xdg/formshift/prefs.db"},
+      {nullptr, "relative/xdg", "/home/ada/.local/share/formshift/prefs.db"},
+      {nullptr, "", "/home/ada/.local/share/formshift/prefs.db"},
+      {nullptr, nullptr, "/home/ada/.local/share/formshift/prefs.db"},
+  };
+  setenv("HOME", "/home/ada", 1);
+  auto put = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+  for (const Case& c : cases) {
+    put("FORMSHIFT_PREFS", c.prefs);
+    put("XDG_DATA_HOME", c.dataHome);
+    EXPECT_EQ(DefaultPrefsPath(), c.expected) << (c.prefs ? c.prefs : "(unset)") << " / "
+                                              << (c.dataHome ? c.dataHome : "(unset)");
+  }
+
+  // With no HOME the account's home folder is used, never a path relative to where the game runs.
+  unsetenv("HOME");
+  std::string fallback = DefaultPrefsPath();
+  EXPECT_EQ(fallback.front(), '/') << fallback;
+  EXPECT_TRUE(fallback.ends_with("/.local/share/formshift/prefs.db")) << fallback;
+}
+
+}  // namespace
+}  // namespace engine
