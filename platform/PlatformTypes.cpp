@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Collider.h"
+#include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/ui/Widgets.h"
@@ -14,6 +15,7 @@ void RegisterPlatformTypes() {
   r.Register<Collider>();
   r.Register<Rigidbody>();
   r.Register<ThirdPersonCharacter>();
+  r.Register<ChooseByPreference>();
   r.Register<CarFollowCamera>();
   r.Register<BikeFollowCamera>();
   r.Register<Animator>();
