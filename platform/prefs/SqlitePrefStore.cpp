@@ -305,6 +305,8 @@ Attempt TryOpen(const std::string& path) {
   // A healthy file we may not write keeps its values for this run, and stays as it is.
   if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Unavailable, "the file is read-only");
 
+  // Small pages for a small table: a commit's log frame then fits one disk block.
+  if (schema == Schema::Empty) sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
   std::string mode;
   rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc != SQLITE_ROW) return failWith(rc);
