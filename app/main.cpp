@@ -1,1 +1,95 @@
-int main() { return 0; }
+// The `formshift` executable. There is no window yet: it runs headless, driven by an automation
+// script (`run --headless --script FILE`), or plays the demonstration script with tracing.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "game/GameTypes.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/World.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/scene/SceneLibrary.h"
+
+#ifndef FORMSHIFT_CONTENT_DIR
+#define FORMSHIFT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+std::filesystem::path ContentDir(const app::Options& options) {
+  if (!options.content.empty()) return options.content;
+  if (const char* env = std::getenv("FORMSHIFT_CONTENT"); env && *env) return env;
+  return FORMSHIFT_CONTENT_DIR;
+}
+
+int Run(const app::Options& options) {
+  const std::filesystem::path content = ContentDir(options);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    std::cerr << "formshift: no content folder at " << content.string()
+              << " (give --content DIR or set FORMSHIFT_CONTENT)\n";
+    return app::kExitCannotStart;
+  }
+
+  std::string script = options.script;
+  bool trace = options.trace;
+  if (options.mode == app::Options::Mode::Play) {
+    if (script.empty()) script = (content / "scripts" / "demo.fsa").string();
+    trace = true;
+    std::cout << "formshift has no window yet: running headless, playing " << script << "\n";
+  }
+  if (!std::ifstream(script)) {
+    std::cerr << "formshift: cannot read the script " << script
+              << (options.mode == app::Options::Mode::Play && options.script.empty()
+                      ? " (the demonstration script is missing)\n"
+                      : "\n");
+    return engine::kScriptError;
+  }
+
+  game::RegisterGameTypes();
+  engine::World world;
+  const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
+  world.SetPrefs(engine::SqlitePrefStore::Open(prefsPath));
+  if (options.seed) world.GetRandom().Seed(*options.seed);
+
+  engine::SceneLibrary library(content);
+  library.Install(world);
+
+  // Made before the first scene loads, so `expect no errors` sees the load's own faults too.
+  engine::ScriptRunner runner(world, std::cout);
+  runner.SetTrace(trace);
+
+  const std::string first = options.scene.empty() ? "0" : options.scene;
+  if (!world.LoadSceneNow(first)) {
+    std::cerr << "formshift: the first scene (" << (options.scene.empty() ? "build index 0" : "\"" + first + "\"")
+              << ") could not be loaded from " << content.string() << "; the log above says why\n";
+    return app::kExitCannotStart;
+  }
+  if (trace) {
+    std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs "
+              << prefsPath << "\n";
+  }
+  return runner.RunFile(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(args, options, error)) {
+    std::cerr << "formshift: " << error << "\n" << "try: formshift --help\n";
+    return app::kExitCannotStart;
+  }
+  if (options.mode == app::Options::Mode::Help) {
+    std::cout << app::Usage();
+    return 0;
+  }
+  return Run(options);
+}

@@ -35,8 +35,8 @@ inline constexpr IntKey CurrentLevelOr1{"CurrentLevel", 1};
 inline constexpr IntKey Rated{"rated", 0};
 inline constexpr IntKey Tutorial{"Tutorial", 0};
 inline constexpr IntKey CurrentProfile{"CurrentProfile", 0};
-inline constexpr IntKey Name{"Name", 0};               // 1 once a profile name was submitted
-inline constexpr StringKey Textname{"Textname", ""};   // the display name
+inline constexpr IntKey Name{"Name", 0};              // 1 once a profile name was submitted
+inline constexpr StringKey Textname{"Textname", ""};  // the display name
 
 // Navigation intents: written by the scene that leaves, acted on by the one that arrives.
 inline constexpr IntKey LevelAns{"LevelAns", 0};                    // 0 mode chooser, 1 or 2 a mode
@@ -54,21 +54,17 @@ inline constexpr IntKey DebugTime{"DebugTime", 0};
 inline constexpr FloatKey MinimapCameraHeight{"MinimapCameraHeight", 0.0f};
 
 /// Composed keys: a prefix and a decimal number (no leading zeros) or an object name.
-std::string Level(int n);                    // "Level"+N: 1 once level N is completed
-std::string Stars(int n);                    // "Stars"+N: stars of its last completion
+std::string Level(int n);                      // "Level"+N: 1 once level N is completed
+std::string Stars(int n);                      // "Stars"+N: stars of its last completion
 std::string Item(std::string_view robotName);  // "item"+name: 1 once the robot is owned
 
 }  // namespace keys
 
 inline int32_t Read(const engine::PrefStore& store, IntKey key) { return store.GetInt(key.text, key.absent); }
 inline float Read(const engine::PrefStore& store, FloatKey key) { return store.GetFloat(key.text, key.absent); }
-inline std::string Read(const engine::PrefStore& store, StringKey key) {
-  return store.GetString(key.text, key.absent);
-}
+inline std::string Read(const engine::PrefStore& store, StringKey key) { return store.GetString(key.text, key.absent); }
 inline void Write(engine::PrefStore& store, IntKey key, int32_t value) { store.SetInt(key.text, value); }
 inline void Write(engine::PrefStore& store, FloatKey key, float value) { store.SetFloat(key.text, value); }
-inline void Write(engine::PrefStore& store, StringKey key, std::string_view value) {
-  store.SetString(key.text, value);
-}
+inline void Write(engine::PrefStore& store, StringKey key, std::string_view value) { store.SetString(key.text, value); }
 
 }  // namespace game

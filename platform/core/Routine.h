@@ -9,12 +9,18 @@
 //   }
 //
 // Take parameters by value: a reference to a temporary dangles after the first wait.
+//
+// g++ 12 copies an aggregate or lambda temporary written inside a co_await bit for bit and
+// destroys both copies. So every awaitable here has a constructor, and a condition for Until
+// written in place captures by reference only; give a value-capturing one a name first.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -54,15 +60,15 @@ class Routine {
     return h;
   }
 
-  /// Waiting on a routine starts it (owned by the same behaviour) and resumes when it ends.
+  /// Waiting on a routine starts it (owned by the same behaviour) and resumes the moment it
+  /// ends; one that ends without waiting lets the caller go straight on.
   struct Awaiter {
     Handle child;
-    std::shared_ptr<Signal> finished;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Handle parent);
+    bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
   };
-  Awaiter operator co_await() && { return Awaiter{Release(), nullptr}; }
+  Awaiter operator co_await() && { return Awaiter{Release()}; }
 
  private:
   explicit Routine(Handle h) : handle_(h) {}
@@ -98,7 +104,12 @@ struct NextFixedStep {
 /// Resume in the first routine phase, from the next frame on, in which the condition holds.
 struct Until {
   std::function<bool()> condition;
-  explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
+  template <class F>
+  explicit Until(F&& c) : condition(std::forward<F>(c)) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a condition written inside co_await may capture by reference only (g++ 12 destroys it twice); "
+                  "name the lambda first");
+  }
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
@@ -107,6 +118,7 @@ struct Until {
 /// Resume in the first routine phase after the signal is set (downloads, other routines).
 struct WaitSignal {
   std::shared_ptr<Signal> signal;
+  explicit WaitSignal(std::shared_ptr<Signal> s) : signal(std::move(s)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}

@@ -31,8 +31,8 @@ void Until::await_suspend(Routine::Handle h) {
   h.promise().scheduler->WaitUntil(h.promise().slot, std::move(condition));
 }
 void WaitSignal::await_suspend(Routine::Handle h) { h.promise().scheduler->WaitFor(h.promise().slot, signal); }
-void Routine::Awaiter::await_suspend(Handle parent) {
-  finished = parent.promise().scheduler->StartChild(parent.promise().slot, child);
+bool Routine::Awaiter::await_suspend(Handle parent) {
+  return parent.promise().scheduler->StartChild(parent.promise().slot, child);
 }
 
 // --- Scheduler ------------------------------------------------------------------------------
@@ -89,8 +89,26 @@ void RoutineScheduler::Resume(uint32_t index) {
     world_.ReportFault(after.owner, "routine", Describe(h.promise().error));
     Finish(index);
   } else if (h.done() || after.stopRequested) {
+    const bool ended = h.done();
+    const RoutineId parentId = after.parent;
+    const std::shared_ptr<Signal> finished = after.finished;
     Finish(index);
+    // A routine waiting on this one goes on now, in the same phase, not a frame later.
+    if (ended && parentId != 0) {
+      std::optional<uint32_t> p = FindSlot(parentId, index);
+      if (p && !slots_[*p].running && slots_[*p].kind == WaitKind::Signal && slots_[*p].waitingOn == finished) {
+        Resume(*p);
+      }
+    }
   }
+}
+
+std::optional<uint32_t> RoutineScheduler::FindSlot(RoutineId id, uint32_t hint) const {
+  if (hint < slots_.size() && slots_[hint].id == id) return slots_[hint].handle ? std::optional<uint32_t>(hint) : std::nullopt;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].id == id) return slots_[i].handle ? std::optional<uint32_t>(i) : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
@@ -249,15 +267,20 @@ void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   s.yieldFrame = world_.GetFrameCount();
 }
 
-std::shared_ptr<Signal> RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
+bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   auto finished = std::make_shared<Signal>();
   Component* owner = slots_[parent].owner;
   uint32_t c = Add(*owner, child);
   slots_[c].finished = finished;
+  slots_[c].parent = slots_[parent].id;
   WaitFor(parent, finished);
   // The parent is still running (inside its await); the child runs now up to its first wait.
   Resume(c);
-  return finished;
+  Slot& p = slots_[parent];
+  if (!finished->done || p.stopRequested) return true;
+  p.kind = WaitKind::Running;
+  p.waitingOn.reset();
+  return false;
 }
 
 void RoutineScheduler::Invoke(Component& owner, const OperationInfo& op, double delay) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ class RoutineScheduler {
   void WaitFixedStep(uint32_t slot);
   void WaitUntil(uint32_t slot, std::function<bool()> condition);
   void WaitFor(uint32_t slot, std::shared_ptr<Signal> signal);
-  /// Starts `child` for the same owner as the routine in `slot`; returns its end signal.
-  std::shared_ptr<Signal> StartChild(uint32_t slot, Routine::Handle child);
+  /// Starts `child` for the same owner as the routine in `slot`, which waits for it to end;
+  /// false when the child ended at once and the caller goes on without suspending.
+  bool StartChild(uint32_t slot, Routine::Handle child);
 
  private:
   enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Finished };
@@ -62,6 +64,7 @@ class RoutineScheduler {
     std::function<bool()> condition;
     std::shared_ptr<Signal> waitingOn;
     std::shared_ptr<Signal> finished;  // set when the routine ends, for a waiting parent
+    RoutineId parent = 0;              // the routine waiting for this one to end
     bool running = false;
     bool stopRequested = false;
   };
@@ -76,6 +79,8 @@ class RoutineScheduler {
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
   void Compact();
+  /// The live slot of routine `id` (`hint` first: slots only move when compacted), or none.
+  std::optional<uint32_t> FindSlot(RoutineId id, uint32_t hint) const;
   bool Due(const Slot& s);
 
   World& world_;

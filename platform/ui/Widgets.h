@@ -45,7 +45,9 @@ class Button : public Component {
   bool Click();
 
   static void Describe(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable).Operation("Click", &Button::ClickOp);
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Operation("Click", &Button::ClickOp);
   }
 
  private:

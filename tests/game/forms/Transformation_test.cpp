@@ -112,11 +112,10 @@ TEST_F(TransformationTest, TreesHideWhileTheRobotOrCarIsHighUp) {
     float bee, robot, car;
     bool treesBefore, treesAfter;
   } cases[] = {
-      {25, 0, 0, false, false},  // Bee above 20: trees keep their state
-      {25, 30, 30, true, true},
-      {20, 21, 0, true, false},  // robot above 20 hides them
-      {20, 20, 20, false, true},  // all at or below 20 shows them
-      {0, 0, 21, true, false},    // car above 20 hides them
+      {25, 0, 0, false, false},                             // Bee above 20: trees keep their state
+      {25, 30, 30, true, true},  {20, 21, 0, true, false},  // robot above 20 hides them
+      {20, 20, 20, false, true},                            // all at or below 20 shows them
+      {0, 0, 21, true, false},                              // car above 20 hides them
   };
   Load();
   for (const Case& c : cases) {
@@ -226,24 +225,45 @@ TEST_F(TransformationTest, EachArrivalShowsTheButtonsOfItsForm) {
   Load(1);
   Advance(0.1);
   const std::vector<Step> tour = {
-      {"Canvas/RobotInput/CarButton", 1.6, 1, {"Vehicles/Car2", "Canvas/CarInput", "Canvas/CarFireButton"},
+      {"Canvas/RobotInput/CarButton",
+       1.6,
+       1,
+       {"Vehicles/Car2", "Canvas/CarInput", "Canvas/CarFireButton"},
        {"Canvas/RobotInput", "Canvas/BeeFireButton"}},
-      {"Canvas/CarInput/CarToBeeButton", 1.2, 2,
+      {"Canvas/CarInput/CarToBeeButton",
+       1.2,
+       2,
        {"Vehicles/Bee", "Canvas/BeeInput", "Canvas/BeeFireButton", "Canvas/BeeProfiles", "Cameras/BeeCamera"},
        {"Vehicles/Car2", "Canvas/CarInput", "Canvas/CarFireButton", "Figures/BeeFigure2"}},
-      {"Canvas/BeeInput/BeeToCarButton", 1.2, 1, {"Vehicles/Car2", "Cameras/CarCamera", "Canvas/CarFireButton"},
+      {"Canvas/BeeInput/BeeToCarButton",
+       1.2,
+       1,
+       {"Vehicles/Car2", "Cameras/CarCamera", "Canvas/CarFireButton"},
        {"Vehicles/Bee", "Cameras/BeeCamera", "Canvas/BeeFireButton", "Figures/BeeFigure2"}},
-      {"Canvas/CarInput/CarToRobotButton", 1.5, 0,
+      {"Canvas/CarInput/CarToRobotButton",
+       1.5,
+       0,
        {"Robots/Robot2/Body", "Canvas/RobotInput", "Canvas/RobotInput/CarButton", "Cameras/RobotCamera"},
        {"Vehicles/Car2", "Cameras/CarCamera", "Canvas/CarFireButton", "Figures/CarFigure2"}},
-      {"Canvas/RobotInput/BikeButton", 1.4, 3, {"Vehicles/Bike2", "Canvas/BikeInput", "Canvas/BikeProfile2"},
+      {"Canvas/RobotInput/BikeButton",
+       1.4,
+       3,
+       {"Vehicles/Bike2", "Canvas/BikeInput", "Canvas/BikeProfile2"},
        {"Canvas/RobotInput", "Canvas/BeeFireButton", "Figures/BikeFigure2"}},
-      {"Canvas/BikeInput/BikeToRobotButton", 1.3, 0,
+      {"Canvas/BikeInput/BikeToRobotButton",
+       1.3,
+       0,
        {"Canvas/RobotInput/CarButton", "Canvas/RobotInput/BikeButton", "Canvas/RobotInput/BeeButton"},
        {"Vehicles/Bike2", "Canvas/BikeInput", "Figures/BikeFigure2"}},
-      {"Canvas/RobotInput/BeeButton", 1.2, 2, {"Vehicles/Bee", "Canvas/BeeInput", "Canvas/BeeFireButton"},
+      {"Canvas/RobotInput/BeeButton",
+       1.2,
+       2,
+       {"Vehicles/Bee", "Canvas/BeeInput", "Canvas/BeeFireButton"},
        {"Figures/HeliFigure2", "Figures/BeeFigure2", "Canvas/RobotInput", "Robots/Robot2/Body"}},
-      {"Canvas/BeeInput/BeeToRobotButton", 1.0, 0, {"Robots/Robot2/Body", "Canvas/RobotInput/CarButton"},
+      {"Canvas/BeeInput/BeeToRobotButton",
+       1.0,
+       0,
+       {"Robots/Robot2/Body", "Canvas/RobotInput/CarButton"},
        {"Vehicles/Bee", "Canvas/BeeInput", "Canvas/BeeFireButton", "Figures/HeliFigure2"}},
   };
   for (const Step& step : tour) {

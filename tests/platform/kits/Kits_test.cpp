@@ -26,7 +26,7 @@ TEST(ThirdPersonCharacter, SetHealthClampsAndRaisesDeathOnce) {
     bool dead;
     int deaths;
   } steps[] = {{120, 80, false, 0}, {37.5f, 37.5f, false, 0}, {-5, 0, true, 1},
-               {0, 0, true, 1},     {10, 10, false, 1},      {0, 0, true, 2}};
+               {0, 0, true, 1},     {10, 10, false, 1},       {0, 0, true, 2}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.set);
     c.SetHealth(s.set);
