@@ -41,7 +41,7 @@ int Run(const app::Options& options) {
   if (options.mode == app::Options::Mode::Play) {
     if (script.empty()) script = (content / "scripts" / "demo.fsa").string();
     trace = true;
-    std::cout << "formshift has no window yet: running headless, playing " << script << "\n";
+    std::cout << "formshift runs headless (there is no window yet): playing " << script << "\n";
   }
   if (!std::ifstream(script)) {
     std::cerr << "formshift: cannot read the script " << script
@@ -71,8 +71,8 @@ int Run(const app::Options& options) {
     return app::kExitCannotStart;
   }
   if (trace) {
-    std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs "
-              << prefsPath << "\n";
+    std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
+              << "\n";
   }
   return runner.RunFile(script);
 }
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   app::Options options;
   std::string error;
   if (!app::ParseOptions(args, options, error)) {
-    std::cerr << "formshift: " << error << "\n" << "try: formshift --help\n";
+    std::cerr << "formshift: " << error << "\n"
+              << "try: formshift --help\n";
     return app::kExitCannotStart;
   }
   if (options.mode == app::Options::Mode::Help) {

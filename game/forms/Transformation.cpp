@@ -93,7 +93,7 @@ void Transformation::ShowFigure(GameObject& figure, const GameObject& at, const 
 
 void Transformation::SpawnEffect(Vec3 position, float delay) {
   GameObject& effect = Spawn(TransformationEffect, position + Vec3{0, 1, 0}, Quat::Identity());
-  Destroy(effect, delay + 1.0);
+  Destroy(effect, delay + 1.0f);
 }
 
 void Transformation::SetJoystickImages(bool enabled) {

@@ -23,6 +23,7 @@ class Behaviour : public Component {
   /// Calls the operation `name` after `delay` seconds of game time; fires even while this
   /// behaviour is disabled or its object inactive. An unknown name is logged and ignored.
   void Invoke(std::string_view name, double delay);
+  void Invoke(std::string_view name, float delay) { Invoke(name, ToSeconds(delay)); }
   void CancelInvoke(std::string_view name = {}) { GetWorld().Routines().CancelInvoke(*this, name); }
   bool IsInvoking(std::string_view name = {}) const { return GetWorld().Routines().IsInvoking(*this, name); }
 
@@ -35,7 +36,11 @@ class Behaviour : public Component {
   GameObject& Spawn(const Template& t, Vec3 position, Quat rotation) {
     return GetWorld().Spawn(t, position, rotation);
   }
-  void Destroy(GameObject& object, double delay = 0) { GetWorld().Destroy(object, delay); }
+  template <class T = double>
+    requires std::is_arithmetic_v<T>
+  void Destroy(GameObject& object, T delay = 0) {
+    GetWorld().Destroy(object, ToSeconds(delay));
+  }
 };
 
 }  // namespace engine

@@ -132,10 +132,11 @@ class GameObject final : public Object {
     }
     return nullptr;
   }
-  /// This object first, then its ancestors.
+  /// This object first, then its ancestors; inactive ones only when asked.
   template <class T>
-  T* FindComponentInParent() const {
+  T* FindComponentInParent(bool includeInactive = false) const {
     for (const GameObject* o = this; o; o = o->parent_) {
+      if (!includeInactive && !o->activeInHierarchy_ && o->world_) continue;
       if (T* t = o->FindComponent<T>()) return t;
     }
     return nullptr;

@@ -14,7 +14,9 @@
 // destroys both copies. So every awaitable here has a constructor, and a condition for Until
 // written in place captures by reference only; give a value-capturing one a name first.
 
+#include <charconv>
 #include <coroutine>
+#include <type_traits>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -79,9 +81,27 @@ class Routine {
 using RoutineId = uint64_t;
 
 /// Resume on the first frame whose game time is at least now + seconds (scaled). 0: next frame.
+/// Seconds as the scene meant them: a float field holding 1.2 waits 1.2 s, not 1.2000000477 s
+/// (which would end a frame late).
+template <class T>
+  requires std::is_arithmetic_v<T>
+double ToSeconds(T value) {
+  if constexpr (std::is_same_v<T, float>) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double out = 0;
+    std::from_chars(text, end, out);
+    return out;
+  } else {
+    return static_cast<double>(value);
+  }
+}
+
 struct Wait {
   double seconds;
-  explicit Wait(double s) : seconds(s) {}
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  explicit Wait(T s) : seconds(ToSeconds(s)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}

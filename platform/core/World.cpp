@@ -144,7 +144,7 @@ void World::Draw() {
 // --- Contacts and input ---------------------------------------------------------------------
 
 namespace {
-bool HasBody(const Collider& c) { return c.GetGameObject().FindComponentInParent<Rigidbody>() != nullptr; }
+bool HasBody(const Collider& c) { return c.GetGameObject().FindComponentInParent<Rigidbody>(true) != nullptr; }
 
 bool CanTouch(const Collider& a, const Collider& b) {
   return a.IsEnabled() && b.IsEnabled() && a.GetGameObject().IsActiveInHierarchy() &&
@@ -226,6 +226,14 @@ void World::RunContacts() {
       if (c.IsActiveAndEnabled()) Guard(c, "OnParticleHit", [&] { c.OnParticleHit(p); });
       if (!particles) break;
     }
+  }
+}
+
+void World::ForgetContacts(const Collider& collider) {
+  // A collider switched off leaves the physics scene at once: no exit, and switched on again
+  // before the next step it enters afresh.
+  for (Contact& c : contacts_) {
+    if (c.a == &collider || c.b == &collider) c.entered = false;
   }
 }
 
@@ -335,6 +343,9 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
   if (!c.activeAndEnabled_) return;
   c.activeAndEnabled_ = false;
+  if (!contacts_.empty()) {
+    if (auto* collider = dynamic_cast<Collider*>(&c)) ForgetContacts(*collider);
+  }
   Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
 }
 

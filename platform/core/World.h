@@ -56,6 +56,8 @@ class World {
   void AdoptAll(std::vector<std::unique_ptr<GameObject>> roots);
   /// Destroys at the end of this frame, or once `delay` seconds of game time have passed.
   void Destroy(GameObject& object, double delay = 0);
+  void Destroy(GameObject& object, float delay) { Destroy(object, ToSeconds(delay)); }
+  void Destroy(GameObject& object, int delay) { Destroy(object, static_cast<double>(delay)); }
   /// Removes one component at the end of this frame.
   void Destroy(Component& component);
   /// Keeps a root object (and its hierarchy) when another scene loads.
@@ -174,7 +176,7 @@ class World {
   void IndexObject(GameObject& o, bool add);
   void DestroyTree(GameObject& object);
   void DestroyComponentNow(Component& c);
-  void ForgetContacts(const GameObject& object);
+  void ForgetContacts(const Collider& collider);
   void ReplaceScene(SceneBuild build);
 
   struct StringHash {

@@ -1,0 +1,134 @@
+#pragma once
+// The `formshift` command line. Header-only: the executable is app/main.cpp alone, and the tests
+// read the same parser.
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// Exit statuses beyond the script's own 0 / 1 / 2 (engine::ScriptStatus).
+inline constexpr int kExitCannotStart = 3;  // a bad command line, no content, a first scene that cannot load
+
+struct Options {
+  enum class Mode { Play, Run, Help };
+  Mode mode = Mode::Play;
+  bool headless = false;
+  bool trace = false;
+  std::string script;   // run: the automation script; play: empty for the demonstration
+  std::string prefs;    // empty: the default store (FORMSHIFT_PREFS, then the user's data folder)
+  std::string scene;    // empty: build index 0
+  std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
+  std::optional<uint64_t> seed;
+};
+
+inline std::string Usage() {
+  return "usage:\n"
+         "  formshift [play] [OPTIONS]                    play the demonstration script (headless: there is no window "
+         "yet)\n"
+         "  formshift run --headless --script FILE [OPTIONS]   run an automation script\n"
+         "  formshift --help\n"
+         "options:\n"
+         "  --script FILE     the automation script (docs/automation.md)\n"
+         "  --prefs PATH      the preference store file (default: $FORMSHIFT_PREFS, then\n"
+         "                    $XDG_DATA_HOME/formshift/prefs.db or ~/.local/share/formshift/prefs.db)\n"
+         "  --scene NAME|N    the first scene, by name or build index (default: build index 0)\n"
+         "  --content DIR     the game's content folder (default: $FORMSHIFT_CONTENT, then the build's)\n"
+         "  --seed N          seed of the game's random source (default 1)\n"
+         "  --trace           print each command with a short result\n"
+         "  --headless        run without a window (the only way for now)\n"
+         "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
+}
+
+/// Reads the arguments after the program name; false, with `error` set, on a bad command line.
+inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  out = Options{};
+  std::size_t i = 0;
+  if (!args.empty() && !args[0].starts_with("-")) {
+    if (args[0] == "run") {
+      out.mode = Options::Mode::Run;
+    } else if (args[0] == "play") {
+      out.mode = Options::Mode::Play;
+    } else if (args[0] == "help") {
+      out.mode = Options::Mode::Help;
+    } else {
+      error = "unknown command \"" + args[0] + "\" (the commands are run and play)";
+      return false;
+    }
+    i = 1;
+  }
+  for (; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      out.mode = Options::Mode::Help;
+      return true;
+    }
+    if (!arg.starts_with("--")) {
+      error = "unexpected argument \"" + std::string(arg) + "\"";
+      return false;
+    }
+    std::string name(arg);
+    std::optional<std::string> inlineValue;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name == "--headless" || name == "--trace") {
+      if (inlineValue) {
+        error = name + " takes no value";
+        return false;
+      }
+      (name == "--headless" ? out.headless : out.trace) = true;
+      continue;
+    }
+    std::string* target = nullptr;
+    if (name == "--script") target = &out.script;
+    if (name == "--prefs") target = &out.prefs;
+    if (name == "--scene") target = &out.scene;
+    if (name == "--content") target = &out.content;
+    std::string seedText;
+    if (name == "--seed") target = &seedText;
+    if (!target) {
+      error = "unknown option " + name;
+      return false;
+    }
+    if (inlineValue) {
+      *target = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      *target = args[++i];
+    } else {
+      error = name + " needs a value";
+      return false;
+    }
+    if (target->empty()) {
+      error = name + " needs a value";
+      return false;
+    }
+    if (target == &seedText) {
+      uint64_t seed = 0;
+      auto [ptr, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+      if (ec != std::errc() || ptr != seedText.data() + seedText.size()) {
+        error = "--seed needs a whole number 0 or more, not \"" + seedText + "\"";
+        return false;
+      }
+      out.seed = seed;
+    }
+  }
+  if (out.mode == Options::Mode::Run) {
+    if (out.script.empty()) {
+      error = "run needs --script FILE";
+      return false;
+    }
+    if (!out.headless) {
+      error = "there is no window yet: add --headless";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

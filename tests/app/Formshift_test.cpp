@@ -1,0 +1,214 @@
+// The real `formshift` binary, run as a developer or CI would run it: a tiny content folder and a
+// temporary SQLite store of its own, so nothing touches the user's data.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Shell(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class FormshiftBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/formshift-app-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    content_ = dir_ / "content";
+    fs::create_directories(content_ / "scenes");
+    Write(content_ / "build.json", R"({ "scenes": ["Start", "Second"] })");
+    Write(content_ / "scenes" / "Start.json", R"({"objects": [
+      {"name": "Canvas", "children": [
+        {"name": "Score", "components": [{"type": "Text", "text": "hi"}]},
+        {"name": "Panel", "active": false}
+      ]}
+    ]})");
+    Write(content_ / "scenes" / "Second.json", R"({"objects": [{"name": "Gate", "position": [1, 2, 3]}]})");
+    prefs_ = dir_ / "prefs.db";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+  fs::path Script(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    Write(p, text);
+    return p;
+  }
+
+  /// Runs the binary with `args` in a clean environment: no inherited store or content settings,
+  /// and a home of its own.
+  Result Run(const std::string& args, const std::string& env = "") {
+    static int n = 0;
+    fs::path out = dir_ / ("out" + std::to_string(n) + ".txt");
+    fs::path err = dir_ / ("err" + std::to_string(n++) + ".txt");
+    std::string cmd =
+        "cd " + Shell(dir_.string()) +
+        " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u XDG_DATA_HOME HOME=" + Shell((dir_ / "home").string()) +
+        " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args + " </dev/null >" + Shell(out.string()) + " 2>" +
+        Shell(err.string());
+    int raw = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+
+  std::string Headless(const fs::path& script, const std::string& more = "") {
+    return "run --headless --script " + Shell(script.string()) + " --content " + Shell(content_.string()) + " " + more;
+  }
+  std::string WithPrefs(const fs::path& script, const std::string& more = "") {
+    return Headless(script, "--prefs " + Shell(prefs_.string()) + " " + more);
+  }
+
+  fs::path dir_, content_, prefs_;
+};
+
+TEST_F(FormshiftBinary, APrefSetInOneRunIsThereInTheNext) {
+  Result first = Run(WithPrefs(Script("set.fsa", "set pref Coins 12\nset pref Name \"Robo\"\nset pref Volume 0.5\n")));
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_TRUE(fs::exists(prefs_));
+
+  Result second = Run(WithPrefs(Script("check.fsa",
+                                       "expect pref Coins 12\nexpect pref Name \"Robo\"\n"
+                                       "expect pref Volume 0.5\nexpect no pref Other\n")));
+  EXPECT_EQ(second.status, 0) << second.out << second.err;
+
+  Result wrong = Run(WithPrefs(Script("wrong.fsa", "frames 1\nexpect pref Coins 13\n")));
+  EXPECT_EQ(wrong.status, 1) << wrong.out << wrong.err;
+  EXPECT_NE(wrong.out.find("wrong.fsa:2: expect pref Coins 13: expected 13, found 12"), std::string::npos) << wrong.out;
+}
+
+TEST_F(FormshiftBinary, WithoutPrefsOptionTheStoreComesFromTheEnvironment) {
+  fs::path envStore = dir_ / "from-env.db";
+  Result set = Run(Headless(Script("set.fsa", "set pref Level 4\n")), "FORMSHIFT_PREFS=" + Shell(envStore.string()));
+  ASSERT_EQ(set.status, 0) << set.out << set.err;
+  EXPECT_TRUE(fs::exists(envStore));
+  // --prefs names the same file: the value is there.
+  Result check = Run(Headless(Script("check.fsa", "expect pref Level 4\n"), "--prefs " + Shell(envStore.string())));
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+  // Neither given: the user's data folder.
+  Result xdg =
+      Run(Headless(Script("xdg.fsa", "set pref Level 5\n")), "XDG_DATA_HOME=" + Shell((dir_ / "xdg").string()));
+  ASSERT_EQ(xdg.status, 0) << xdg.out << xdg.err;
+  EXPECT_TRUE(fs::exists(dir_ / "xdg" / "formshift" / "prefs.db"));
+}
+
+TEST_F(FormshiftBinary, TheFirstSceneIsBuildIndexZeroUnlessOneIsGiven) {
+  struct Case {
+    std::string more;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"", "expect scene Start\nexpect scene 0\nexpect text Canvas/Score \"hi\"\nexpect inactive Panel\n"},
+      {"--scene Second", "expect scene Second\nexpect position Gate 1 2 3\n"},
+      {"--scene 1", "expect scene Second\n"},
+      {"--scene=Second", "expect scene 1\nload Start\nexpect text Score \"hi\"\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(WithPrefs(Script("scene.fsa", c.script), c.more));
+    EXPECT_EQ(r.status, 0) << c.more << "\n" << r.out << r.err;
+  }
+  // The content folder may come from the environment instead.
+  Result env = Run("run --headless --script " + Shell(Script("env.fsa", "expect scene Start\n").string()) +
+                       " --prefs " + Shell(prefs_.string()),
+                   "FORMSHIFT_CONTENT=" + Shell(content_.string()));
+  EXPECT_EQ(env.status, 0) << env.out << env.err;
+}
+
+TEST_F(FormshiftBinary, ExitStatusesSayWhatWentWrong) {
+  fs::path ok = Script("ok.fsa", "frames 1\n");
+  struct Case {
+    const char* name;
+    std::string args;
+    int status;
+    std::string fragment;  // in stdout or stderr
+  };
+  const std::vector<Case> cases = {
+      {"passes", WithPrefs(ok), 0, ""},
+      {"an expect fails", WithPrefs(Script("fail.fsa", "expect text Score \"no\"\n")), 1,
+       "expected \"no\", found \"hi\""},
+      {"a syntax error", WithPrefs(Script("syntax.fsa", "frames 1\nfly away\n")), 2,
+       "syntax.fsa:2: syntax error: unknown command"},
+      {"an unknown object", WithPrefs(Script("object.fsa", "press Nowhere\n")), 2, "no object is named \"Nowhere\""},
+      {"a missing script", WithPrefs(dir_ / "missing.fsa"), 2, "cannot read the script"},
+      {"an unknown option", WithPrefs(ok, "--bogus"), 3, "unknown option --bogus"},
+      {"an option without its value", WithPrefs(ok, "--seed"), 3, "--seed needs a value"},
+      {"a bad seed", WithPrefs(ok, "--seed many"), 3, "--seed needs a whole number"},
+      {"a scene that cannot load", WithPrefs(ok, "--scene Nowhere"), 3, "could not be loaded"},
+      {"no content folder",
+       "run --headless --script " + Shell(ok.string()) + " --content " + Shell((dir_ / "none").string()), 3,
+       "no content folder"},
+      {"run without headless", "run --script " + Shell(ok.string()), 3, "no window yet: add --headless"},
+      {"run without a script", "run --headless", 3, "run needs --script FILE"},
+      {"an unknown command", "fly", 3, "unknown command \"fly\""},
+      {"help", "--help", 0, "formshift run --headless --script FILE"},
+      {"seeded", WithPrefs(ok, "--seed 42"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
+    EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos)
+        << c.name << ": wanted " << c.fragment << "\nstdout:\n"
+        << r.out << "stderr:\n"
+        << r.err;
+  }
+}
+
+TEST_F(FormshiftBinary, TraceShowsEachCommandAndLogLinesGoToStderr) {
+  Result r = Run(WithPrefs(Script("trace.fsa", "advance 0.5\necho \"halfway\"\nload Nowhere\n"), "--trace"));
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE(r.out.find("  advance 0.5  -> t=0.500\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("halfway\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("trace.fsa:3: load Nowhere: the scene did not load"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("scene \"Nowhere\""), std::string::npos) << "the engine's log goes to stderr: " << r.err;
+}
+
+TEST_F(FormshiftBinary, PlayRunsTheDemonstrationScriptWithTracing) {
+  Result missing = Run("--content " + Shell(content_.string()) + " --prefs " + Shell(prefs_.string()));
+  EXPECT_EQ(missing.status, 2) << missing.out << missing.err;
+  EXPECT_NE(missing.err.find("demonstration script is missing"), std::string::npos) << missing.err;
+
+  fs::create_directories(content_ / "scripts");
+  Write(content_ / "scripts" / "demo.fsa", "echo \"the demo\"\nframes 2\n");
+  for (const char* command : {"", "play "}) {
+    Result r =
+        Run(std::string(command) + "--content " + Shell(content_.string()) + " --prefs " + Shell(prefs_.string()));
+    EXPECT_EQ(r.status, 0) << command << r.out << r.err;
+    EXPECT_NE(r.out.find("runs headless"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the demo\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  frames 2  -> "), std::string::npos) << "play traces: " << r.out;
+  }
+}
+
+}  // namespace

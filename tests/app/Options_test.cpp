@@ -1,0 +1,147 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct Case {
+  std::vector<std::string> args;
+  bool ok;
+  Options::Mode mode;
+  std::string script, prefs, scene, content;
+  bool headless, trace;
+  std::optional<uint64_t> seed;
+  std::string error;  // a fragment, when !ok
+};
+
+TEST(Options, CommandLines) {
+  using M = Options::Mode;
+  const std::vector<Case> cases = {
+      {{}, true, M::Play, "", "", "", "", false, false, std::nullopt, ""},
+      {{"play", "--trace"}, true, M::Play, "", "", "", "", false, true, std::nullopt, ""},
+      {{"run", "--headless", "--script", "a.fsa"}, true, M::Run, "a.fsa", "", "", "", true, false, std::nullopt, ""},
+      {{"run", "--script=a.fsa", "--headless", "--prefs", "p.db", "--scene", "2", "--content", "c", "--trace", "--seed",
+        "42"},
+       true,
+       M::Run,
+       "a.fsa",
+       "p.db",
+       "2",
+       "c",
+       true,
+       true,
+       uint64_t{42},
+       ""},
+      {{"run", "--headless", "--script", "a", "--scene", "x", "--scene", "y"},
+       true,
+       M::Run,
+       "a",
+       "",
+       "y",
+       "",
+       true,
+       false,
+       std::nullopt,
+       ""},  // the last one counts
+      {{"--help"}, true, M::Help, "", "", "", "", false, false, std::nullopt, ""},
+      {{"run", "--bogus", "--help"},
+       false,
+       M::Play,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "unknown option --bogus"},
+      {{"run", "-h"}, true, M::Help, "", "", "", "", false, false, std::nullopt, ""},
+      {{"help"}, true, M::Help, "", "", "", "", false, false, std::nullopt, ""},
+      {{"run", "--headless"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "run needs --script FILE"},
+      {{"run", "--script", "a"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "add --headless"},
+      {{"run", "--headless", "--script"},
+       false,
+       M::Run,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "--script needs a value"},
+      {{"run", "--headless", "--script="},
+       false,
+       M::Run,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "--script needs a value"},
+      {{"run", "--headless", "--script", "a", "--seed", "-1"},
+       false,
+       M::Run,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "--seed needs a whole number"},
+      {{"run", "--headless", "--script", "a", "--seed", "12x"},
+       false,
+       M::Run,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "--seed needs a whole number"},
+      {{"run", "--trace=yes"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "--trace takes no value"},
+      {{"walk"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "unknown command \"walk\""},
+      {{"run", "--headless", "--script", "a", "extra"},
+       false,
+       M::Run,
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       std::nullopt,
+       "unexpected argument \"extra\""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    Options o;
+    std::string error;
+    bool ok = ParseOptions(c.args, o, error);
+    ASSERT_EQ(ok, c.ok) << joined << ": " << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << joined << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(o.mode, c.mode) << joined;
+    EXPECT_EQ(o.script, c.script) << joined;
+    EXPECT_EQ(o.prefs, c.prefs) << joined;
+    EXPECT_EQ(o.scene, c.scene) << joined;
+    EXPECT_EQ(o.content, c.content) << joined;
+    EXPECT_EQ(o.headless, c.headless) << joined;
+    EXPECT_EQ(o.trace, c.trace) << joined;
+    EXPECT_EQ(o.seed, c.seed) << joined;
+  }
+}
+
+}  // namespace
+}  // namespace app
