@@ -1,0 +1,42 @@
+// Whole sessions on the real play scene, as the automation scripts play them: the round of all
+// eight switches, and the demonstration the game plays when started without a window.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/GameTypes.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneLibrary.h"
+
+namespace game {
+namespace {
+
+int Play(const std::string& script, std::string& output) {
+  RegisterGameTypes();
+  engine::World world;
+  engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
+  library.Install(world);
+  std::ostringstream out;
+  engine::ScriptRunner runner(world, out);
+  int status = runner.RunFile(script);
+  output = out.str();
+  return status;
+}
+
+TEST(TransformationTour, EverySwitchArrivesWhereItShould) {
+  std::string output;
+  EXPECT_EQ(Play(std::string(FORMSHIFT_TESTS_DIR) + "/game/forms/transformation_tour.fsa", output),
+            engine::kScriptPassed)
+      << output;
+}
+
+TEST(TransformationTour, TheDemonstrationPlaysThrough) {
+  std::string output;
+  EXPECT_EQ(Play(std::string(FORMSHIFT_CONTENT_DIR) + "/scripts/demo.fsa", output), engine::kScriptPassed) << output;
+  EXPECT_NE(output.find("Done: every form arrived where it should."), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace game
