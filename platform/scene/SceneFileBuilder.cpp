@@ -42,7 +42,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       std::size_t up = row[j];
-      std::size_t same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      std::size_t same =
+          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = up;
     }
@@ -65,8 +66,8 @@ std::string Suggest(std::string_view word, const Names& candidates) {
   return best.empty() ? "" : " (did you mean " + Quote(best) + "?)";
 }
 
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",        "active",   "position", "rotation",
-                                            "scale",    "components", "children", "instance"};
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                            "scale", "components", "children", "instance"};
 
 bool IsObjectKey(std::string_view key) {
   return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
@@ -111,8 +112,9 @@ bool ReadInteger(const Json& j, const LoopScope* scope, int64_t& out, std::strin
 
 bool ReadNumber(const Json& j, const LoopScope* scope, double& out, std::string& error) {
   if (j.is_number_float()) {
+    // Fields and vectors are floats: a number past a float's range has no value there.
     out = j.get<double>();
-    if (std::isfinite(out)) return true;
+    if (std::isfinite(out) && std::fabs(out) <= std::numeric_limits<float>::max()) return true;
     error = "number out of range";
     return false;
   }
@@ -209,10 +211,14 @@ bool ParseIndexStep(std::string_view step, std::size_t& index) {
 
 std::string_view ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "a whole number";
-    case ArgKind::Float: return "a number";
-    case ArgKind::Text: return "a text";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "a whole number";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::Text:
+      return "a text";
   }
   return "?";
 }
@@ -314,7 +320,8 @@ void SceneFileBuilder::Fail(const std::string& where, const std::string& what) {
 std::string SceneFileBuilder::ErrorText() const {
   std::string out;
   for (const std::string& e : errors_) out += (out.empty() ? "" : "\n") + e;
-  if (errors_.size() >= SceneLimits::kMaxErrors) out += "\n" + file_ + ": (stopped after " + std::to_string(errors_.size()) + " errors)";
+  if (errors_.size() >= SceneLimits::kMaxErrors)
+    out += "\n" + file_ + ": (stopped after " + std::to_string(errors_.size()) + " errors)";
   return out;
 }
 
@@ -341,7 +348,8 @@ bool SceneFileBuilder::BuildScene(const Json& doc, std::vector<std::unique_ptr<G
     return false;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "objects") Fail("", "unknown key " + Quote(it.key()) + " (a scene file holds {\"objects\": [...]})");
+    if (it.key() != "objects")
+      Fail("", "unknown key " + Quote(it.key()) + " (a scene file holds {\"objects\": [...]})");
   }
   if (const Json* objects = Member(doc, "objects")) {
     BuildEntries(*objects, nullptr, nullptr, "", 0);
@@ -371,7 +379,8 @@ std::unique_ptr<GameObject> SceneFileBuilder::BuildTemplate(const Json& doc) {
 void SceneFileBuilder::BuildEntries(const Json& list, const LoopScopePtr& vars, GameObject* parent,
                                     const std::string& parentPath, int depth) {
   if (!list.is_array()) {
-    Fail(parent ? "object " + parentPath : "", std::string(parent ? "children" : "objects") + ": expects a list of objects");
+    Fail(parent ? "object " + parentPath : "",
+         std::string(parent ? "children" : "objects") + ": expects a list of objects");
     return;
   }
   for (const Json& entry : list) {
@@ -409,7 +418,8 @@ void SceneFileBuilder::BuildEntry(const Json& entry, const LoopScopePtr& vars, G
 
 bool SceneFileBuilder::ReadRepeat(const Json& entry, const LoopScope* vars, const char* bodyKey, Repeat& out,
                                   std::string& error) {
-  const std::string usage = std::string("expects {\"repeat\": {\"var\": \"i\", \"from\": 1, \"to\": 4}, \"") + bodyKey + "\": ...}";
+  const std::string usage =
+      std::string("expects {\"repeat\": {\"var\": \"i\", \"from\": 1, \"to\": 4}, \"") + bodyKey + "\": ...}";
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (it.key() != "repeat" && it.key() != bodyKey) {
       error = "repeat: unknown key " + Quote(it.key()) + " (" + usage + ")";
@@ -532,7 +542,7 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
     }
     // The template's own placement is the default, relative to the new parent.
     object->GetTransform().SetLocalPosition(prototype->GetTransform().GetLocalPosition());
-    (void)0;
+    object->GetTransform().SetLocalRotation(prototype->GetTransform().GetLocalRotation());
     if (nameValue) {
       object->SetName(name);
     } else {
@@ -587,7 +597,8 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
       Fail(where, "scale: " + error);
     }
   }
-  if (const Json* components = Member(j, "components")) ReadComponents(*components, vars, *object, where, instance != nullptr);
+  if (const Json* components = Member(j, "components"))
+    ReadComponents(*components, vars, *object, where, instance != nullptr);
   if (const Json* children = Member(j, "children")) BuildEntries(*children, vars, object, path, depth + 1);
   return object;
 }
@@ -708,7 +719,8 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
       if (!ReadText(j, scope, name, error)) return false;
       GameObject* prototype = TemplateFor(name, error);
       if (!prototype) {
-        error = error.empty() ? "template " + name + " could not be loaded (see above)" : "template " + name + ": " + error;
+        error =
+            error.empty() ? "template " + name + " could not be loaded (see above)" : "template " + name + ": " + error;
         return false;
       }
       out = Value(TemplateValue{prototype, name});
@@ -745,8 +757,8 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
   return false;
 }
 
-bool SceneFileBuilder::ExpandItems(const Json& j, const LoopScopePtr& vars, std::vector<Item>& out,
-                                   std::string& error, int depth) {
+bool SceneFileBuilder::ExpandItems(const Json& j, const LoopScopePtr& vars, std::vector<Item>& out, std::string& error,
+                                   int depth) {
   if (depth > SceneLimits::kMaxObjectDepth) {
     error = "repeats nest deeper than " + std::to_string(SceneLimits::kMaxObjectDepth) + " levels";
     return false;
@@ -832,8 +844,8 @@ bool SceneFileBuilder::ConvertBinding(const Json& j, const LoopScope* scope, Val
     if ((op = c->GetType().FindOperation(opName))) break;
   }
   if (!op) {
-    error = "call: " + target->GetPath() + " has no " +
-            (typeName.empty() ? "component" : std::string(typeName)) + " with an operation " + Quote(opName);
+    error = "call: " + target->GetPath() + " has no " + (typeName.empty() ? "component" : std::string(typeName)) +
+            " with an operation " + Quote(opName);
     return false;
   }
   BindingValue binding{ObjectValue{target}, call, nullptr};
@@ -954,8 +966,10 @@ GameObject* SceneFileBuilder::Resolve(std::string_view reference, std::string& e
     }
     if (!next) {
       error = "no object " + Quote(reference) + " in this file: " + at->GetPath() + " has no child " +
-              (step.empty() ? std::string("\"\" (an empty step)") : step[0] == '#' ? std::string(step) : Quote(step)) +
-              " (" + std::to_string(at->GetChildCount()) + " children)";
+              (step.empty()     ? std::string("\"\" (an empty step)")
+               : step[0] == '#' ? std::string(step)
+                                : Quote(step)) +
+              " (" + std::to_string(at->GetChildCount()) + (at->GetChildCount() == 1 ? " child)" : " children)");
       return nullptr;
     }
     at = next;

@@ -5,14 +5,14 @@
 // file. Used by SceneLibrary; not part of the engine's public surface.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -25,10 +25,10 @@ class World;
 
 /// Limits that keep any input, however made, from exhausting the stack, memory or time.
 struct SceneLimits {
-  static constexpr int kMaxJsonDepth = 256;           // brackets and braces in a file
-  static constexpr int kMaxObjectDepth = 64;          // object, children and repeat levels
-  static constexpr std::size_t kMaxObjects = 100000;  // objects one file may make
-  static constexpr int64_t kMaxRepeat = 100000;       // steps of one repeat
+  static constexpr int kMaxJsonDepth = 256;              // brackets and braces in a file
+  static constexpr int kMaxObjectDepth = 64;             // object, children and repeat levels
+  static constexpr std::size_t kMaxObjects = 100000;     // objects one file may make
+  static constexpr int64_t kMaxRepeat = 100000;          // steps of one repeat
   static constexpr std::size_t kMaxExpansion = 1000000;  // repeat steps and list entries in a file
   static constexpr std::size_t kMaxTemplateChain = 16;   // templates inside templates
   static constexpr std::size_t kMaxErrors = 10;          // reported per file
@@ -112,7 +112,7 @@ class SceneFileBuilder {
   // Look-ups for references, made on first use (after pass one).
   bool indexed_ = false;
   std::unordered_map<std::string, std::pair<GameObject*, int>> names_;  // every object: first, count
-  std::unordered_map<std::string, GameObject*> rootNames_;            // first root of each name
+  std::unordered_map<std::string, GameObject*> rootNames_;              // first root of each name
 };
 
 }  // namespace engine

@@ -44,7 +44,8 @@ bool SceneLibrary::IsPlainName(std::string_view name) {
   std::size_t start = 0;
   while (true) {
     std::size_t slash = name.find('/', start);
-    std::string_view step = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view step =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (step.empty() || step == ".") return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;

@@ -21,15 +21,15 @@ TEST(Expressions, Evaluate) {
     const char* expr;
     int64_t value;
   } cases[] = {
-      {"7", 7},           {"i", 3},
-      {"j", -2},          {" i * 2 + 1 ", 7},
-      {"1 + 2 * 3", 7},   {"(1 + 2) * 3", 9},
-      {"10 - 4 - 3", 3},  {"100 / 10 / 5", 2},
-      {"7 / 2", 3},       {"-7 / 2", -3},
-      {"7 % 3", 1},       {"-7 % 3", -1},
-      {"--i", 3},         {"-(i + j)", -1},
-      {"+i", 3},          {"i*i*i - j", 29},
-      {"((((i))))", 3},   {"9223372036854775807", 9223372036854775807},
+      {"7", 7},          {"i", 3},
+      {"j", -2},         {" i * 2 + 1 ", 7},
+      {"1 + 2 * 3", 7},  {"(1 + 2) * 3", 9},
+      {"10 - 4 - 3", 3}, {"100 / 10 / 5", 2},
+      {"7 / 2", 3},      {"-7 / 2", -3},
+      {"7 % 3", 1},      {"-7 % 3", -1},
+      {"--i", 3},        {"-(i + j)", -1},
+      {"+i", 3},         {"i*i*i - j", 29},
+      {"((((i))))", 3},  {"9223372036854775807", 9223372036854775807},
       {"i_2 + 0", 0},  // a name of its own, bound below
   };
   auto scope = std::make_shared<const LoopScope>(LoopScope{"i_2", 0, Scope()});
@@ -90,12 +90,8 @@ TEST(Expressions, SubstituteReplacesEachExpression) {
     const char* text;
     const char* out;
   } cases[] = {
-      {"Robot${i}", "Robot3"},
-      {"${i}-${j}", "3--2"},
-      {"Level ${i * 10 + 1} of 40", "Level 31 of 40"},
-      {"no braces", "no braces"},
-      {"$i {i} $ {", "$i {i} $ {"},
-      {"", ""},
+      {"Robot${i}", "Robot3"},    {"${i}-${j}", "3--2"},        {"Level ${i * 10 + 1} of 40", "Level 31 of 40"},
+      {"no braces", "no braces"}, {"$i {i} $ {", "$i {i} $ {"}, {"", ""},
   };
   auto scope = Scope();
   for (const Case& c : cases) {

@@ -262,7 +262,8 @@ TEST_F(SceneLibraryTest, TemplatesLoadOnceAndSpawnedCopiesPointAtThemselves) {
 }
 
 TEST_F(SceneLibraryTest, InstancesOverrideTheTemplateAndAreReachableByPath) {
-  content.Write("templates/Car.json", R"json({"name": "Car", "tag": "Vehicle", "position": [0, 0, 5], "rotation": [0, 45, 0],
+  content.Write("templates/Car.json",
+                R"json({"name": "Car", "tag": "Vehicle", "position": [0, 0, 5], "rotation": [0, 45, 0],
     "components": [{"type": "TestAllKinds", "target": "Car/Body", "count": 1}],
     "children": [{"name": "Body", "components": [{"type": "TestMarker", "id": 5}]}]})json");
   SceneBuild b = MustBuild(R"json({"objects": [
@@ -294,7 +295,7 @@ TEST_F(SceneLibraryTest, InstancesOverrideTheTemplateAndAreReachableByPath) {
   auto* k2 = car2->FindComponent<AllKinds>();
   EXPECT_EQ(k2->count, 2);
   EXPECT_EQ(k2->target.get(), car2->FindChild("Body"));  // the template's own reference, on the copy
-  ASSERT_NE(car2->FindComponent<Marker>(), nullptr);    // added: the template root had none
+  ASSERT_NE(car2->FindComponent<Marker>(), nullptr);     // added: the template root had none
   EXPECT_EQ(car2->FindComponent<Marker>()->id, 200);
   ASSERT_EQ(car2->GetChildCount(), 2u);
   EXPECT_EQ(car2->GetChild(0).GetName(), "Body");
@@ -317,7 +318,8 @@ TEST_F(SceneLibraryTest, InstancesOverrideTheTemplateAndAreReachableByPath) {
 }
 
 TEST_F(SceneLibraryTest, TemplatesHoldInstancesOfOtherTemplatesAndTemplateFields) {
-  content.Write("templates/Vehicles/Wheel.json", R"json({"name": "Wheel", "components": [{"type": "TestMarker", "id": 7}]})json");
+  content.Write("templates/Vehicles/Wheel.json",
+                R"json({"name": "Wheel", "components": [{"type": "TestMarker", "id": 7}]})json");
   content.Write("templates/Vehicles/Cart.json", R"json({"name": "Cart",
     "components": [{"type": "TestAllKinds", "spawn": "Vehicles/Wheel", "markers": ["Cart/#0", "Cart/#1"]}],
     "children": [{"instance": "Vehicles/Wheel", "name": "Front"}, {"instance": "Vehicles/Wheel", "name": "Back"}]})json");
@@ -357,7 +359,8 @@ TEST_F(SceneLibraryTest, ScenesBuildByNameOrBuildIndex) {
     EXPECT_EQ(b.roots.size(), c.roots);
   }
   SceneBuild past = library.Build(world, "2");
-  EXPECT_NE(past.error.find("content/build.json: no scene at build index \"2\" (the list has 2 scenes)"), std::string::npos)
+  EXPECT_NE(past.error.find("content/build.json: no scene at build index \"2\" (the list has 2 scenes)"),
+            std::string::npos)
       << past.error;
   EXPECT_TRUE(past.roots.empty());
 
