@@ -681,7 +681,7 @@ std::string ScriptRunner::State::Touch(const Command& c) {
   std::string note;
   if (!ca->isTrigger && !cb->isTrigger) {
     note = "neither collider is a trigger: no trigger callbacks will come";
-  } else if (!a.FindComponentInParent<Rigidbody>() && !b.FindComponentInParent<Rigidbody>()) {
+  } else if (!a.FindComponentInParent<Rigidbody>(true) && !b.FindComponentInParent<Rigidbody>(true)) {
     note = "neither side has a Rigidbody: no trigger callbacks will come";
   }
   if (!note.empty()) output += "warning: " + c.line.source + ": " + note + "\n";

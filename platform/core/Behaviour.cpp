@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Behaviour::Invoke(std::string_view name, double delay) {
+void Behaviour::InvokeAfter(std::string_view name, double delay) {
   const OperationInfo* op = GetType().FindOperation(name);
   if (!op || op->arg != ArgKind::None) {
     Log::Error(GetLabel() + ": no operation \"" + std::string(name) + "\" without arguments to call later; nothing scheduled");

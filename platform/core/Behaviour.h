@@ -22,8 +22,11 @@ class Behaviour : public Component {
 
   /// Calls the operation `name` after `delay` seconds of game time; fires even while this
   /// behaviour is disabled or its object inactive. An unknown name is logged and ignored.
-  void Invoke(std::string_view name, double delay);
-  void Invoke(std::string_view name, float delay) { Invoke(name, ToSeconds(delay)); }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  void Invoke(std::string_view name, T delay) {
+    InvokeAfter(name, ToSeconds(delay));
+  }
   void CancelInvoke(std::string_view name = {}) { GetWorld().Routines().CancelInvoke(*this, name); }
   bool IsInvoking(std::string_view name = {}) const { return GetWorld().Routines().IsInvoking(*this, name); }
 
@@ -41,6 +44,9 @@ class Behaviour : public Component {
   void Destroy(GameObject& object, T delay = 0) {
     GetWorld().Destroy(object, ToSeconds(delay));
   }
+
+ private:
+  void InvokeAfter(std::string_view name, double delay);
 };
 
 }  // namespace engine

@@ -91,11 +91,12 @@ void RoutineScheduler::Resume(uint32_t index) {
   } else if (h.done() || after.stopRequested) {
     const bool ended = h.done();
     const RoutineId parentId = after.parent;
+    const uint32_t parentSlot = after.parentSlot;
     const std::shared_ptr<Signal> finished = after.finished;
     Finish(index);
     // A routine waiting on this one goes on now, in the same phase, not a frame later.
     if (ended && parentId != 0) {
-      std::optional<uint32_t> p = FindSlot(parentId, index);
+      std::optional<uint32_t> p = FindSlot(parentId, parentSlot);
       if (p && !slots_[*p].running && slots_[*p].kind == WaitKind::Signal && slots_[*p].waitingOn == finished) {
         Resume(*p);
       }
@@ -104,9 +105,10 @@ void RoutineScheduler::Resume(uint32_t index) {
 }
 
 std::optional<uint32_t> RoutineScheduler::FindSlot(RoutineId id, uint32_t hint) const {
-  if (hint < slots_.size() && slots_[hint].id == id) return slots_[hint].handle ? std::optional<uint32_t>(hint) : std::nullopt;
+  auto live = [this](uint32_t i) { return slots_[i].handle ? std::optional<uint32_t>(i) : std::nullopt; };
+  if (hint < slots_.size() && slots_[hint].id == id) return live(hint);
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].id == id) return slots_[i].handle ? std::optional<uint32_t>(i) : std::nullopt;
+    if (slots_[i].id == id) return live(i);
   }
   return std::nullopt;
 }
@@ -273,6 +275,7 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   uint32_t c = Add(*owner, child);
   slots_[c].finished = finished;
   slots_[c].parent = slots_[parent].id;
+  slots_[c].parentSlot = parent;
   WaitFor(parent, finished);
   // The parent is still running (inside its await); the child runs now up to its first wait.
   Resume(c);

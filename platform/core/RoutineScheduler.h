@@ -65,6 +65,7 @@ class RoutineScheduler {
     std::shared_ptr<Signal> waitingOn;
     std::shared_ptr<Signal> finished;  // set when the routine ends, for a waiting parent
     RoutineId parent = 0;              // the routine waiting for this one to end
+    uint32_t parentSlot = 0;           // where it was when it started waiting
     bool running = false;
     bool stopRequested = false;
   };

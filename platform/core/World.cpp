@@ -96,8 +96,8 @@ void World::RunFixedSteps() {
     RunPassOf<kFixedUpdatePass>();
     if (physicsStep_) physicsStep_(static_cast<float>(kFixedDelta));
     RunContacts();
+    routines_.ResumeFixedStep();  // still part of the step: they read the fixed delta too
     inFixedStep_ = false;
-    routines_.ResumeFixedStep();
   }
 }
 
@@ -649,6 +649,11 @@ void World::DestroyComponentNow(Component& c) {
 // --- Scenes ---------------------------------------------------------------------------------
 
 bool World::LoadSceneNow(const std::string& nameOrIndex) {
+  if (callbackDepth_ > 0) {
+    Log::Warning("scene \"" + nameOrIndex + "\" was asked to load at once from inside a callback; it loads next frame");
+    LoadScene(nameOrIndex);
+    return true;
+  }
   if (!sceneLoader_) {
     Log::Error("scene \"" + nameOrIndex + "\" cannot load: no scene loader is set");
     return false;

@@ -89,7 +89,9 @@ class World {
   /// Loads at the start of the next frame, as the game asks for it.
   void LoadScene(std::string nameOrIndex) { pendingScene_ = std::move(nameOrIndex); }
   void LoadScene(int buildIndex) { pendingScene_ = std::to_string(buildIndex); }
-  /// Loads at once; false (and the old scene kept) when the new one cannot be built.
+  /// Loads at once; false (and the old scene kept) when the new one cannot be built. For start-up
+  /// and tools: asked from inside a callback it would delete the caller, so it waits for the
+  /// next frame instead, as LoadScene does.
   bool LoadSceneNow(const std::string& nameOrIndex);
   const std::string& GetSceneName() const { return sceneName_; }
   int GetSceneIndex() const { return sceneIndex_; }
@@ -134,6 +136,7 @@ class World {
   /// Runs one callback; a fault inside it is logged once and ends that callback only.
   template <class F>
   void Guard(Component& component, const char* callback, F&& body) {
+    ++callbackDepth_;
     try {
       body();
     } catch (const std::exception& e) {
@@ -141,6 +144,7 @@ class World {
     } catch (...) {
       ReportFault(&component, callback, "unknown fault");
     }
+    --callbackDepth_;
   }
   void ReportFault(const Component* component, std::string_view callback, std::string_view what);
 
@@ -229,6 +233,7 @@ class World {
   float deltaTime_ = 0;
   float timeScale_ = 1;
   bool inFixedStep_ = false;
+  int callbackDepth_ = 0;  // callbacks running now (they nest)
   uint64_t frameCount_ = 0;
   uint64_t fixedSteps_ = 0;
 

@@ -57,7 +57,9 @@ class Recorder : public Behaviour {
   }
   void Pong() { Record("Pong"); }
 
-  static void Describe(TypeBuilder<Recorder>& t) { t.Operation("Ping", &Recorder::Ping).Operation("Pong", &Recorder::Pong); }
+  static void Describe(TypeBuilder<Recorder>& t) {
+    t.Operation("Ping", &Recorder::Ping).Operation("Pong", &Recorder::Pong);
+  }
 
   void OnCreated() override { Record("Created"); }
   void OnEnabled() override { Record("Enabled"); }

@@ -13,11 +13,11 @@ namespace engine::frametest {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Routines = FrameTest;
+using RoutineSchedulerTest = FrameTest;
 
 enum class Await { NextFrame, Seconds, FixedStep, Until, Signal, ChildThatWaits, ChildThatDoesNot };
 
-struct AwaitSpec {
+struct AwaitPlan {
   Await kind;
   double seconds = 0;
   std::shared_ptr<bool> flag = std::make_shared<bool>(false);
@@ -30,20 +30,32 @@ Routine Child(bool waits) {
   Note("child ends");
 }
 
-Routine AwaitThenNote(AwaitSpec spec) {
+Routine AwaitThenNote(AwaitPlan plan) {
   Note("began");
-  switch (spec.kind) {
-    case Await::NextFrame: co_await NextFrame(); break;
-    case Await::Seconds: co_await Wait(spec.seconds); break;
-    case Await::FixedStep: co_await NextFixedStep(); break;
+  switch (plan.kind) {
+    case Await::NextFrame:
+      co_await NextFrame();
+      break;
+    case Await::Seconds:
+      co_await Wait(plan.seconds);
+      break;
+    case Await::FixedStep:
+      co_await NextFixedStep();
+      break;
     case Await::Until: {
-      auto raised = [flag = spec.flag] { return *flag; };
+      auto raised = [flag = plan.flag] { return *flag; };
       co_await Until(raised);
       break;
     }
-    case Await::Signal: co_await WaitSignal{spec.signal}; break;
-    case Await::ChildThatWaits: co_await Child(true); break;
-    case Await::ChildThatDoesNot: co_await Child(false); break;
+    case Await::Signal:
+      co_await WaitSignal{plan.signal};
+      break;
+    case Await::ChildThatWaits:
+      co_await Child(true);
+      break;
+    case Await::ChildThatDoesNot:
+      co_await Child(false);
+      break;
   }
   Note("resumed");
 }
@@ -66,11 +78,11 @@ std::string WhereResumed(const std::vector<std::string>& lines) {
   return "never";
 }
 
-TEST_F(Routines, EachKindOfWaitResumesInItsPhaseOfTheRightFrame) {
+TEST_F(RoutineSchedulerTest, EachKindOfWaitResumesInItsPhaseOfTheRightFrame) {
   // The routine starts inside A's every-frame callback of frame 1; B raises the flag or signal.
   struct WaitCase {
     const char* name;
-    AwaitSpec spec;
+    AwaitPlan plan;
     float scale;
     std::optional<std::pair<int, const char*>> raise;  // frame and B's callback that raises
     const char* expected;
@@ -106,10 +118,10 @@ TEST_F(Routines, EachKindOfWaitResumesInItsPhaseOfTheRightFrame) {
     Recorder& b = Make("B");
     b.mute = {"Created", "Enabled", "Start", "FixedUpdate", "Update", "AnimationStep", "LateUpdate", "GUI"};
     Take();
-    AwaitSpec spec = c.spec;
-    auto raise = [spec] {
-      *spec.flag = true;
-      spec.signal->done = true;
+    AwaitPlan plan = c.plan;
+    auto raise = [plan] {
+      *plan.flag = true;
+      plan.signal->done = true;
     };
     if (c.raise && c.raise->first == 0) raise();
     if (c.raise && c.raise->first > 0) {
@@ -118,8 +130,8 @@ TEST_F(Routines, EachKindOfWaitResumesInItsPhaseOfTheRightFrame) {
         if (world.GetFrameCount() == static_cast<uint64_t>(frame)) raise();
       };
     }
-    a.on["Update"] = [&world, &a, spec] {
-      if (world.GetFrameCount() == 1) a.StartRoutine(AwaitThenNote(spec));
+    a.on["Update"] = [&world, &a, plan] {
+      if (world.GetFrameCount() == 1) a.StartRoutine(AwaitThenNote(plan));
     };
     Run(8);
     const Lines lines = Take();
@@ -141,7 +153,7 @@ Routine AwaitChildHolding(std::shared_ptr<bool> flag) { co_await AwaitFlagOf(fla
 
 // What a wait holds is let go exactly once: a reference count that drops twice frees the
 // signal of a download still in flight.
-TEST_F(Routines, AWaitReleasesWhatItHoldsOnceTheRoutineEnds) {
+TEST_F(RoutineSchedulerTest, AWaitReleasesWhatItHoldsOnceTheRoutineEnds) {
   struct HoldCase {
     const char* name;
     std::function<Routine(std::shared_ptr<Signal>, std::shared_ptr<bool>)> make;
@@ -169,7 +181,30 @@ TEST_F(Routines, AWaitReleasesWhatItHoldsOnceTheRoutineEnds) {
   }
 }
 
-TEST_F(Routines, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
+Routine WaitFrames(int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame();
+}
+Routine AwaitFramesThenNote(int frames) {
+  co_await WaitFrames(frames);
+  Note("resumed");
+}
+
+// Many routines ending at once make the scheduler close the gaps they leave; a routine waiting
+// on another must still be found and resumed where it moved to.
+TEST_F(RoutineSchedulerTest, AWaitOnAnotherRoutineOutlivesManyRoutinesEnding) {
+  Recorder& r = Make("R");
+  r.mute = {"Start", "FixedUpdate", "Update", "AnimationStep", "LateUpdate", "GUI"};
+  for (int i = 0; i < 100; ++i) r.StartRoutine(WaitFrames(1));
+  r.StartRoutine(AwaitFramesThenNote(3));
+  Take();
+  Run(2);
+  EXPECT_EQ(world().Routines().RunningCount(), 2u);
+  Run(2);
+  EXPECT_EQ(Take(), (Lines{"3 resumed"}));
+  EXPECT_EQ(world().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineSchedulerTest, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
   struct StopCase {
     const char* name;
     std::function<void(Recorder& r, RoutineId id, World& w)> act;  // between frames 1 and 2
@@ -208,8 +243,8 @@ TEST_F(Routines, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
     World& world = NewWorld();
     GameObject& parent = world.CreateObject("P");
     Recorder& r = Make("R", &parent);
-    r.mute = {"Created", "Enabled", "Disabled", "Start", "FixedUpdate", "Update", "AnimationStep", "LateUpdate", "GUI",
-              "Destroyed"};
+    r.mute = {"Created", "Enabled",       "Disabled",   "Start", "FixedUpdate",
+              "Update",  "AnimationStep", "LateUpdate", "GUI",   "Destroyed"};
     r.GetGameObject().AddComponent<Collider>();
     Run(1);
     RoutineId id = r.StartRoutine(Ticker());
@@ -220,7 +255,7 @@ TEST_F(Routines, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
   }
 }
 
-TEST_F(Routines, StartingOnAnInactiveObjectLogsAndRunsNothing) {
+TEST_F(RoutineSchedulerTest, StartingOnAnInactiveObjectLogsAndRunsNothing) {
   Recorder& r = Make("Sleeper");
   r.GetGameObject().SetActive(false);
   Take();
@@ -237,7 +272,7 @@ Routine FailAfterAFrame(int* attempts) {
   throw SceneDataError("index 3 is outside targets (2 entries)");
 }
 
-TEST_F(Routines, AFaultInARoutineEndsItAndIsLoggedOnceWithTheObjectPath) {
+TEST_F(RoutineSchedulerTest, AFaultInARoutineEndsItAndIsLoggedOnceWithTheObjectPath) {
   GameObject& root = world().CreateObject("Level");
   Recorder& r = Make("Spawner", &root);
   LogCapture log;
@@ -254,7 +289,7 @@ TEST_F(Routines, AFaultInARoutineEndsItAndIsLoggedOnceWithTheObjectPath) {
   EXPECT_TRUE(log.Contains("outside targets", LogLevel::Error));
 }
 
-TEST_F(Routines, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
+TEST_F(RoutineSchedulerTest, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
   // Invoked after frame 1 (game time 0.02 at full speed).
   struct InvokeCase {
     const char* name;
@@ -273,8 +308,7 @@ TEST_F(Routines, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
       {"paused", {0.04}, 0, none, {}},
       {"behaviour disabled", {0.04}, 1, [](Recorder& r, World&) { r.SetEnabled(false); }, {3}},
       {"object inactive", {0.04}, 1, [](Recorder& r, World&) { r.GetGameObject().SetActive(false); }, {3}},
-      {"parent inactive", {0.04}, 1, [](Recorder& r, World&) { r.GetGameObject().GetParent()->SetActive(false); },
-       {3}},
+      {"parent inactive", {0.04}, 1, [](Recorder& r, World&) { r.GetGameObject().GetParent()->SetActive(false); }, {3}},
       {"object destroyed first", {0.04}, 1, [](Recorder& r, World& w) { w.Destroy(r.GetGameObject()); }, {}},
       {"behaviour destroyed first", {0.04}, 1, [](Recorder& r, World& w) { w.Destroy(r); }, {}},
       {"cancelled by name", {0.04}, 1, [](Recorder& r, World&) { r.CancelInvoke("Ping"); }, {}},
@@ -287,8 +321,8 @@ TEST_F(Routines, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
     world.SetTimeScale(c.scale);
     GameObject& parent = world.CreateObject("P");
     Recorder& r = Make("R", &parent);
-    r.mute = {"Created", "Enabled", "Disabled", "Start", "FixedUpdate", "Update", "AnimationStep", "LateUpdate", "GUI",
-              "Destroyed"};
+    r.mute = {"Created", "Enabled",       "Disabled",   "Start", "FixedUpdate",
+              "Update",  "AnimationStep", "LateUpdate", "GUI",   "Destroyed"};
     Ref<Recorder> ref(&r);
     Run(1);
     for (double d : c.delays) r.Invoke("Ping", d);
@@ -305,7 +339,7 @@ TEST_F(Routines, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
   }
 }
 
-TEST_F(Routines, ADelayedCallOfAnUnknownNameLogsAndSchedulesNothing) {
+TEST_F(RoutineSchedulerTest, ADelayedCallOfAnUnknownNameLogsAndSchedulesNothing) {
   Recorder& r = Make("Door");
   LogCapture log;
   r.Invoke("Open", 0.1);

@@ -34,56 +34,133 @@ TEST_F(WorldContacts, TriggersEnterStayAndExitOncePerPhysicsStep) {
   auto touch = [](World& w, Pair& p) { w.SetOverlap(p.ca, p.cb, true); };
   auto apart = [](World& w, Pair& p) { w.SetOverlap(p.cb, p.ca, false); };
   const std::vector<TriggerCase> cases = {
-      {"held", true, true, false, {{1, touch}}, 3, 0.02,
+      {"held",
+       true,
+       true,
+       false,
+       {{1, touch}},
+       3,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerStay(B)"}},
-      {"separated", true, true, false, {{1, touch}, {3, apart}}, 4, 0.02,
+      {"separated",
+       true,
+       true,
+       false,
+       {{1, touch}, {3, apart}},
+       4,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerExit(B)"}},
-      {"two steps a frame", true, true, false, {{1, touch}}, 2, 0.04,
+      {"two steps a frame",
+       true,
+       true,
+       false,
+       {{1, touch}},
+       2,
+       0.04,
        {"1 A.TriggerEnter(B)", "1 A.TriggerStay(B)", "2 A.TriggerStay(B)", "2 A.TriggerStay(B)"}},
       {"no step this frame", true, true, false, {{1, touch}}, 2, 1.0 / 60, {"2 A.TriggerEnter(B)"}},
-      {"paused", true, true, false, {{1, [](World& w, Pair& p) {
-                                          w.SetTimeScale(0);
-                                          w.SetOverlap(p.ca, p.cb, true);
-                                        }}},
-       3, 0.02, {}},
+      {"paused",
+       true,
+       true,
+       false,
+       {{1,
+         [](World& w, Pair& p) {
+           w.SetTimeScale(0);
+           w.SetOverlap(p.ca, p.cb, true);
+         }}},
+       3,
+       0.02,
+       {}},
       {"no rigid body on either side", true, false, false, {{1, touch}}, 2, 0.02, {}},
-      {"the rigid body on the other side", true, false, true, {{1, touch}}, 2, 0.02,
+      {"the rigid body on the other side",
+       true,
+       false,
+       true,
+       {{1, touch}},
+       2,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
       {"neither is a trigger", false, true, false, {{1, touch}}, 2, 0.02, {}},
-      {"the trigger's behaviour disabled still hears", true, true, false,
-       {{1, [](World& w, Pair& p) {
-          p.a.SetEnabled(false);
-          w.SetOverlap(p.ca, p.cb, true);
-        }}},
-       2, 0.02, {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
-      {"the other collider disabled inside", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) { p.cb.SetEnabled(false); }}}, 4, 0.02,
+      {"the trigger's behaviour disabled still hears",
+       true,
+       true,
+       false,
+       {{1,
+         [](World& w, Pair& p) {
+           p.a.SetEnabled(false);
+           w.SetOverlap(p.ca, p.cb, true);
+         }}},
+       2,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
-      {"the trigger's own collider disabled inside", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) { p.ca.SetEnabled(false); }}}, 4, 0.02,
+      {"the other collider disabled inside",
+       true,
+       true,
+       false,
+       {{1, touch}, {3, [](World&, Pair& p) { p.cb.SetEnabled(false); }}},
+       4,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
-      {"disabled inside, enabled again a step later", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) { p.cb.SetEnabled(false); }},
+      {"the trigger's own collider disabled inside",
+       true,
+       true,
+       false,
+       {{1, touch}, {3, [](World&, Pair& p) { p.ca.SetEnabled(false); }}},
+       4,
+       0.02,
+       {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
+      {"disabled inside, enabled again a step later",
+       true,
+       true,
+       false,
+       {{1, touch},
+        {3, [](World&, Pair& p) { p.cb.SetEnabled(false); }},
         {4, [](World&, Pair& p) { p.cb.SetEnabled(true); }}},
-       5, 0.02, {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "4 A.TriggerEnter(B)", "5 A.TriggerStay(B)"}},
-      {"disabled and enabled again between two steps", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) {
-          p.cb.SetEnabled(false);
-          p.cb.SetEnabled(true);
-        }}},
-       4, 0.02, {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerEnter(B)", "4 A.TriggerStay(B)"}},
-      {"the other object deactivated inside", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) { p.b.GetGameObject().SetActive(false); }}}, 4, 0.02,
+       5,
+       0.02,
+       {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "4 A.TriggerEnter(B)", "5 A.TriggerStay(B)"}},
+      {"disabled and enabled again between two steps",
+       true,
+       true,
+       false,
+       {{1, touch},
+        {3,
+         [](World&, Pair& p) {
+           p.cb.SetEnabled(false);
+           p.cb.SetEnabled(true);
+         }}},
+       4,
+       0.02,
+       {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerEnter(B)", "4 A.TriggerStay(B)"}},
+      {"the other object deactivated inside",
+       true,
+       true,
+       false,
+       {{1, touch}, {3, [](World&, Pair& p) { p.b.GetGameObject().SetActive(false); }}},
+       4,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)"}},
-      {"deactivated and activated again between two steps", true, true, false,
-       {{1, touch}, {3, [](World&, Pair& p) {
-          p.b.GetGameObject().SetActive(false);
-          p.b.GetGameObject().SetActive(true);
-        }}},
-       4, 0.02, {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerEnter(B)", "4 A.TriggerStay(B)"}},
+      {"deactivated and activated again between two steps",
+       true,
+       true,
+       false,
+       {{1, touch},
+        {3,
+         [](World&, Pair& p) {
+           p.b.GetGameObject().SetActive(false);
+           p.b.GetGameObject().SetActive(true);
+         }}},
+       4,
+       0.02,
+       {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerEnter(B)", "4 A.TriggerStay(B)"}},
       // Destruction waits for the end of the frame: that frame's step still sees it.
-      {"the other object destroyed inside", true, true, false,
-       {{1, touch}, {3, [](World& w, Pair& p) { w.Destroy(p.b.GetGameObject()); }}}, 5, 0.02,
+      {"the other object destroyed inside",
+       true,
+       true,
+       false,
+       {{1, touch}, {3, [](World& w, Pair& p) { w.Destroy(p.b.GetGameObject()); }}},
+       5,
+       0.02,
        {"1 A.TriggerEnter(B)", "2 A.TriggerStay(B)", "3 A.TriggerStay(B)"}},
   };
   for (const TriggerCase& c : cases) {
@@ -116,8 +193,7 @@ TEST_F(WorldContacts, CollisionsArriveAfterTheNextPhysicsStepOnBothSides) {
   };
   const std::vector<CollisionCase> cases = {
       {"both active", [](World&, Pair&) {}, {"2 A.CollisionEnter(B)", "2 B.CollisionEnter(A)"}},
-      {"one object inactive", [](World&, Pair& p) { p.a.GetGameObject().SetActive(false); },
-       {"2 B.CollisionEnter(A)"}},
+      {"one object inactive", [](World&, Pair& p) { p.a.GetGameObject().SetActive(false); }, {"2 B.CollisionEnter(A)"}},
       {"paused", [](World& w, Pair&) { w.SetTimeScale(0); }, {}},
   };
   for (const CollisionCase& c : cases) {
@@ -146,12 +222,14 @@ TEST_F(WorldContacts, ATapReachesAnActiveObjectWithAnEnabledCollider) {
       {"with a collider", [](GameObject& o) { o.AddComponent<Collider>(); }, true},
       {"without a collider", [](GameObject&) {}, false},
       {"with a disabled collider", [](GameObject& o) { o.AddComponent<Collider>().SetEnabled(false); }, false},
-      {"inactive", [](GameObject& o) {
+      {"inactive",
+       [](GameObject& o) {
          o.AddComponent<Collider>();
          o.SetActive(false);
        },
        false},
-      {"under an inactive parent", [](GameObject& o) {
+      {"under an inactive parent",
+       [](GameObject& o) {
          o.AddComponent<Collider>();
          o.GetParent()->SetActive(false);
        },

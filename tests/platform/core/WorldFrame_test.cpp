@@ -29,7 +29,8 @@ TEST_F(WorldFrame, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
   triggerA.isTrigger = true;
   a.GetGameObject().AddComponent<Rigidbody>();
   auto& colliderB = b.GetGameObject().AddComponent<Collider>();
-  world().SetPhysicsStep([](float dt) { Note("physics " + std::to_string(static_cast<int>(std::lround(dt * 1000))) + "ms"); });
+  world().SetPhysicsStep(
+      [](float dt) { Note("physics " + std::to_string(static_cast<int>(std::lround(dt * 1000))) + "ms"); });
   world().SetRenderer([] { Note("draw"); });
   a.StartRoutine(NoteAfter("routine after the fixed step", true));
   a.StartRoutine(NoteAfter("routine after the frame", false));
@@ -106,28 +107,44 @@ TEST_F(WorldFrame, SpawnedObjectsStartBeforeTheNextPassThatReachesThem) {
     Lines expected;
   };
   const std::vector<SpawnCase> cases = {
-      {"before the first frame", "", 0.02,
-       {"0 N.Created", "0 N.Enabled", "1 N.Start", "1 N.FixedUpdate", "1 N.Update", "1 N.LateUpdate",
+      {"before the first frame",
+       "",
+       0.02,
+       {"0 N.Created", "0 N.Enabled", "1 N.Start", "1 N.FixedUpdate", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate",
+        "2 N.Update", "2 N.LateUpdate"}},
+      {"in a physics-step callback",
+       "FixedUpdate",
+       0.02,
+       {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
+        "2 N.LateUpdate"}},
+      {"in the first of two physics steps",
+       "FixedUpdate",
+       0.04,
+       {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.FixedUpdate", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate",
         "2 N.FixedUpdate", "2 N.Update", "2 N.LateUpdate"}},
-      {"in a physics-step callback", "FixedUpdate", 0.02,
+      {"in a trigger callback",
+       "TriggerEnter",
+       0.02,
        {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
         "2 N.LateUpdate"}},
-      {"in the first of two physics steps", "FixedUpdate", 0.04,
-       {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.FixedUpdate", "1 N.Update", "1 N.LateUpdate",
-        "2 N.FixedUpdate", "2 N.FixedUpdate", "2 N.Update", "2 N.LateUpdate"}},
-      {"in a trigger callback", "TriggerEnter", 0.02,
+      {"in the input phase",
+       "input",
+       0.02,
        {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
         "2 N.LateUpdate"}},
-      {"in the input phase", "input", 0.02,
-       {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.Update", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
-        "2 N.LateUpdate"}},
-      {"in an every-frame callback", "Update", 0.02,
+      {"in an every-frame callback",
+       "Update",
+       0.02,
        {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
         "2 N.LateUpdate"}},
-      {"in a routine", "routine", 0.02,
+      {"in a routine",
+       "routine",
+       0.02,
        {"1 N.Created", "1 N.Enabled", "1 N.Start", "1 N.LateUpdate", "2 N.FixedUpdate", "2 N.Update",
         "2 N.LateUpdate"}},
-      {"in an after-update callback", "LateUpdate", 0.02,
+      {"in an after-update callback",
+       "LateUpdate",
+       0.02,
        {"1 N.Created", "1 N.Enabled", "2 N.Start", "2 N.FixedUpdate", "2 N.Update", "2 N.LateUpdate"}},
   };
   for (const SpawnCase& c : cases) {
@@ -186,16 +203,21 @@ TEST_F(WorldFrame, StartRunsOnceAtTheFirstFrameTheBehaviourIsActiveAndEnabled) {
          r.SetEnabled(false);
          r.SetEnabled(true);
        },
-       none, {"0 R.Created", "0 R.Enabled", "0 R.Disabled", "0 R.Enabled", "1 R.Start", "1 R.Update", "2 R.Update"}},
-      {"disabled before the first frame, enabled after it", disable, enable,
+       none,
+       {"0 R.Created", "0 R.Enabled", "0 R.Disabled", "0 R.Enabled", "1 R.Start", "1 R.Update", "2 R.Update"}},
+      {"disabled before the first frame, enabled after it",
+       disable,
+       enable,
        {"0 R.Created", "0 R.Enabled", "0 R.Disabled", "1 R.Enabled", "2 R.Start", "2 R.Update"}},
-      {"disabled and enabled again after starting", none,
+      {"disabled and enabled again after starting",
+       none,
        [](Recorder& r) {
          r.SetEnabled(false);
          r.SetEnabled(true);
        },
        {"0 R.Created", "0 R.Enabled", "1 R.Start", "1 R.Update", "1 R.Disabled", "1 R.Enabled", "2 R.Update"}},
-      {"object deactivated and activated again after starting", none,
+      {"object deactivated and activated again after starting",
+       none,
        [](Recorder& r) {
          r.GetGameObject().SetActive(false);
          r.GetGameObject().SetActive(true);
@@ -294,6 +316,42 @@ TEST_F(WorldFrame, TimeScaleAndTheMaximumTimestepDriveStepsAndDeltas) {
     for (auto [frame, t] : fixedTimes) EXPECT_DOUBLE_EQ(t, updateTimes.at(frame - 1).second) << "frame " << frame;
     for (std::size_t i = 0; i < lateTimes.size(); ++i) EXPECT_DOUBLE_EQ(lateTimes[i].second, updateTimes[i].second);
   }
+}
+
+Routine NoteDeltaAfter(bool fixedStep, Recorder* r) {
+  for (;;) {
+    if (fixedStep) {
+      co_await NextFixedStep();
+    } else {
+      co_await NextFrame();
+    }
+    Note(std::string(fixedStep ? "after the step " : "after the frame ") + std::to_string(r->DeltaTime()));
+  }
+}
+
+// Whatever runs as part of a physics step reads the fixed step as its delta.
+TEST_F(WorldFrame, TheDeltaIsTheFixedStepEverywhereInsideAPhysicsStep) {
+  Recorder& a = Make("A");
+  a.GetGameObject().AddComponent<Collider>().isTrigger = true;
+  a.GetGameObject().AddComponent<Rigidbody>();
+  Recorder& b = Make("B");
+  b.mute = {"Created",       "Enabled",    "Start", "FixedUpdate",  "Update",
+            "AnimationStep", "LateUpdate", "GUI",   "TriggerEnter", "TriggerStay"};
+  world().SetOverlap(*a.GetGameObject().FindComponent<Collider>(), b.GetGameObject().AddComponent<Collider>(), true);
+  a.mute = {"Created",       "Enabled",    "Start", "FixedUpdate", "Update",
+            "AnimationStep", "LateUpdate", "GUI",   "TriggerEnter"};
+  for (const char* callback : {"FixedUpdate", "TriggerEnter", "Update", "LateUpdate"}) {
+    a.on[callback] = [&a, callback] { Note(std::string("in ") + callback + " " + std::to_string(a.DeltaTime())); };
+  }
+  a.StartRoutine(NoteDeltaAfter(true, &a));
+  a.StartRoutine(NoteDeltaAfter(false, &a));
+  world().SetPhysicsStep(
+      [&a](float dt) { Note("physics " + std::to_string(dt) + " " + std::to_string(a.DeltaTime())); });
+  Take();
+  Run(1, 0.025);
+  EXPECT_EQ(Take(), (Lines{"1 in FixedUpdate 0.020000", "1 physics 0.020000 0.020000", "1 in TriggerEnter 0.020000",
+                           "1 after the step 0.020000", "1 in Update 0.025000", "1 after the frame 0.025000",
+                           "1 in LateUpdate 0.025000"}));
 }
 
 TEST_F(WorldFrame, GuiCallbacksRunAfterDrawingAndOnlyWithARenderer) {

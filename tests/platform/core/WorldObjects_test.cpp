@@ -20,7 +20,7 @@ TEST_F(WorldObjects, CreatedRunsOnceTheObjectIsActiveAndEnabledOnceTheBehaviourI
   struct CreateCase {
     const char* name;
     bool parentActive, objectActive, behaviourEnabled;
-    Lines atCreation;  // inside the adopting call
+    Lines atCreation;     // inside the adopting call
     Lines onSwitchingOn;  // parent on, object on, behaviour on, then a frame
   };
   const std::vector<CreateCase> cases = {
@@ -79,55 +79,76 @@ TEST_F(WorldObjects, ActivationChangesFireOnTheTransitionsOnly) {
     bool childSelf, childInHierarchy;
   };
   const std::vector<ActivationCase> cases = {
-      {"parent deactivated", [](GameObject& p, GameObject&, Recorder&, GameObject&) { p.SetActive(false); },
-       {"0 P.Disabled", "0 C.Disabled"}, true, false},
+      {"parent deactivated",
+       [](GameObject& p, GameObject&, Recorder&, GameObject&) { p.SetActive(false); },
+       {"0 P.Disabled", "0 C.Disabled"},
+       true,
+       false},
       {"parent deactivated and activated again",
        [](GameObject& p, GameObject&, Recorder&, GameObject&) {
          p.SetActive(false);
          p.SetActive(true);
        },
-       {"0 P.Disabled", "0 C.Disabled", "0 P.Enabled", "0 C.Enabled"}, true, true},
+       {"0 P.Disabled", "0 C.Disabled", "0 P.Enabled", "0 C.Enabled"},
+       true,
+       true},
       {"a child switched off stays off when its parent comes back",
        [](GameObject& p, GameObject& c, Recorder&, GameObject&) {
          c.SetActive(false);
          p.SetActive(false);
          p.SetActive(true);
        },
-       {"0 C.Disabled", "0 P.Disabled", "0 P.Enabled"}, false, false},
+       {"0 C.Disabled", "0 P.Disabled", "0 P.Enabled"},
+       false,
+       false},
       {"a child switched on under an inactive parent only sets its flag",
        [](GameObject& p, GameObject& c, Recorder&, GameObject&) {
          p.SetActive(false);
          c.SetActive(false);
          c.SetActive(true);
        },
-       {"0 P.Disabled", "0 C.Disabled"}, true, false},
+       {"0 P.Disabled", "0 C.Disabled"},
+       true,
+       false},
       {"setting what already holds",
        [](GameObject& p, GameObject& c, Recorder& cr, GameObject&) {
          p.SetActive(true);
          c.SetActive(true);
          cr.SetEnabled(true);
        },
-       {}, true, true},
-      {"disabled twice", [](GameObject&, GameObject&, Recorder& cr, GameObject&) {
+       {},
+       true,
+       true},
+      {"disabled twice",
+       [](GameObject&, GameObject&, Recorder& cr, GameObject&) {
          cr.SetEnabled(false);
          cr.SetEnabled(false);
        },
-       {"0 C.Disabled"}, true, true},
+       {"0 C.Disabled"},
+       true,
+       true},
       {"a behaviour disabled while its object is inactive stays quiet",
        [](GameObject& p, GameObject&, Recorder& cr, GameObject&) {
          p.SetActive(false);
          cr.SetEnabled(false);
          p.SetActive(true);
        },
-       {"0 P.Disabled", "0 C.Disabled", "0 P.Enabled"}, true, true},
-      {"moved under an inactive object", [](GameObject&, GameObject& c, Recorder&, GameObject& q) { c.SetParent(&q); },
-       {"0 C.Disabled"}, true, false},
+       {"0 P.Disabled", "0 C.Disabled", "0 P.Enabled"},
+       true,
+       true},
+      {"moved under an inactive object",
+       [](GameObject&, GameObject& c, Recorder&, GameObject& q) { c.SetParent(&q); },
+       {"0 C.Disabled"},
+       true,
+       false},
       {"moved out of an inactive parent",
        [](GameObject& p, GameObject& c, Recorder&, GameObject&) {
          p.SetActive(false);
          c.SetParent(nullptr);
        },
-       {"0 P.Disabled", "0 C.Disabled", "0 C.Enabled"}, true, true},
+       {"0 P.Disabled", "0 C.Disabled", "0 C.Enabled"},
+       true,
+       true},
   };
   for (const ActivationCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,42 +173,72 @@ TEST_F(WorldObjects, DestructionWaitsForTheEndOfTheFrameAndTakesTheWholeHierarch
     int frames;
     std::function<void(World& w, Recorder& p, Recorder& c, Recorder& o)> act;  // before frame 1
     Lines expected;
-    bool parentLeft, childLeft, childRecorderLeft, otherLeft;
+    const char* left;  // what is still there afterwards
   };
   const std::vector<DestroyCase> cases = {
-      {"an object", 1, 1, [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject()); },
-       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed"}, false, false, false, true},
-      {"a child", 1, 1, [](World& w, Recorder&, Recorder& c, Recorder&) { w.Destroy(c.GetGameObject()); },
-       {"1 C.Disabled", "1 C.Destroyed"}, true, false, false, true},
-      {"a behaviour", 1, 1, [](World& w, Recorder&, Recorder& c, Recorder&) { w.Destroy(c); },
-       {"1 C.Disabled", "1 C.Destroyed"}, true, true, false, true},
-      {"an object twice", 1, 1,
+      {"an object",
+       1,
+       1,
+       [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject()); },
+       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed"},
+       "other"},
+      {"a child",
+       1,
+       1,
+       [](World& w, Recorder&, Recorder& c, Recorder&) { w.Destroy(c.GetGameObject()); },
+       {"1 C.Disabled", "1 C.Destroyed"},
+       "parent other"},
+      {"a behaviour",
+       1,
+       1,
+       [](World& w, Recorder&, Recorder& c, Recorder&) { w.Destroy(c); },
+       {"1 C.Disabled", "1 C.Destroyed"},
+       "parent child other"},
+      {"an object twice",
+       1,
+       1,
        [](World& w, Recorder& p, Recorder&, Recorder&) {
          w.Destroy(p.GetGameObject());
          w.Destroy(p.GetGameObject());
        },
-       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed"}, false, false, false, true},
-      {"with a delay", 1, 4, [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject(), 0.05); },
-       {"3 P.Disabled", "3 C.Disabled", "3 P.Destroyed", "3 C.Destroyed"}, false, false, false, true},
-      {"with a delay at half speed", 0.5f, 6,
+       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed"},
+       "other"},
+      {"with a delay",
+       1,
+       4,
        [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject(), 0.05); },
-       {"5 P.Disabled", "5 C.Disabled", "5 P.Destroyed", "5 C.Destroyed"}, false, false, false, true},
-      {"with a delay while paused", 0, 6,
-       [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject(), 0.05); }, {}, true, true, true,
-       true},
-      {"with a delay, then deactivated", 1, 4,
+       {"3 P.Disabled", "3 C.Disabled", "3 P.Destroyed", "3 C.Destroyed"},
+       "other"},
+      {"with a delay at half speed",
+       0.5f,
+       6,
+       [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject(), 0.05); },
+       {"5 P.Disabled", "5 C.Disabled", "5 P.Destroyed", "5 C.Destroyed"},
+       "other"},
+      {"with a delay while paused",
+       0,
+       6,
+       [](World& w, Recorder& p, Recorder&, Recorder&) { w.Destroy(p.GetGameObject(), 0.05); },
+       {},
+       "parent child recorder other"},
+      {"with a delay, then deactivated",
+       1,
+       4,
        [](World& w, Recorder& p, Recorder&, Recorder&) {
          w.Destroy(p.GetGameObject(), 0.05);
          p.GetGameObject().SetActive(false);
        },
-       {"0 P.Disabled", "0 C.Disabled", "3 P.Destroyed", "3 C.Destroyed"}, false, false, false, true},
-      {"and another from a destroyed callback", 1, 1,
+       {"0 P.Disabled", "0 C.Disabled", "3 P.Destroyed", "3 C.Destroyed"},
+       "other"},
+      {"and another from a destroyed callback",
+       1,
+       1,
        [](World& w, Recorder& p, Recorder&, Recorder& o) {
          p.on["Destroyed"] = [&w, &o] { w.Destroy(o.GetGameObject()); };
          w.Destroy(p.GetGameObject());
        },
-       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed", "1 O.Disabled", "1 O.Destroyed"}, false,
-       false, false, false},
+       {"1 P.Disabled", "1 C.Disabled", "1 P.Destroyed", "1 C.Destroyed", "1 O.Disabled", "1 O.Destroyed"},
+       ""},
   };
   for (const DestroyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,10 +253,14 @@ TEST_F(WorldObjects, DestructionWaitsForTheEndOfTheFrameAndTakesTheWholeHierarch
     c.act(world(), p, ch, o);
     Run(c.frames);
     EXPECT_EQ(Take(), c.expected);
-    EXPECT_EQ(static_cast<bool>(parent), c.parentLeft);
-    EXPECT_EQ(static_cast<bool>(child), c.childLeft);
-    EXPECT_EQ(static_cast<bool>(childRecorder), c.childRecorderLeft);
-    EXPECT_EQ(static_cast<bool>(other), c.otherLeft);
+    std::string left;
+    for (auto [name, there] : {std::pair{"parent", static_cast<bool>(parent)},
+                               {"child", static_cast<bool>(child)},
+                               {"recorder", static_cast<bool>(childRecorder)},
+                               {"other", static_cast<bool>(other)}}) {
+      if (there) left += (left.empty() ? "" : " ") + std::string(name);
+    }
+    EXPECT_EQ(left, c.left);
   }
 }
 
@@ -227,8 +282,8 @@ TEST_F(WorldObjects, ADestroyedObjectIsStillThereUntilTheEndOfTheFrame) {
   Take();
   Run(2);
   EXPECT_EQ(seen, (Lines{"present, found, going", "gone, not found, staying"}));
-  EXPECT_EQ(Matching("Victim"), (Lines{"1 Victim.Update", "1 Victim.LateUpdate", "1 Victim.Disabled",
-                                       "1 Victim.Destroyed"}));
+  EXPECT_EQ(Matching("Victim"),
+            (Lines{"1 Victim.Update", "1 Victim.LateUpdate", "1 Victim.Disabled", "1 Victim.Destroyed"}));
   EXPECT_FALSE(handle);
   EXPECT_EQ(world().ObjectCount(), 1u);
 }
@@ -336,9 +391,9 @@ TEST_F(WorldObjects, ComponentSearchesSkipInactiveObjectsUnlessAsked) {
 
 // --- Scene loads ----------------------------------------------------------------------------
 
-class SceneLoads : public FrameTest {
+class WorldSceneLoads : public FrameTest {
  protected:
-  SceneLoads() {
+  WorldSceneLoads() {
     world().SetSceneLoader([this](World&, const std::string& name) {
       SceneBuild build;
       build.name = name;
@@ -351,6 +406,7 @@ class SceneLoads : public FrameTest {
       auto [music, musicRec] = Detached("Music");
       musicRec->mute = kLifecycleOnly;
       music->SetTag("Music");
+      music->CreateChild("Speaker");
       musicRec->on["Created"] = [this, rec = musicRec] {
         if (keepMusic_) rec->GetWorld().KeepAcrossLoads(rec->GetGameObject());
       };
@@ -377,7 +433,7 @@ Routine PlayMusic() {
   }
 }
 
-TEST_F(SceneLoads, ALoadReplacesTheSceneButKeepsWhatWasKeptWithItsRoutines) {
+TEST_F(WorldSceneLoads, ALoadReplacesTheSceneButKeepsWhatWasKeptWithItsRoutines) {
   ASSERT_TRUE(world().LoadSceneNow("Forest"));
   // The level comes first, and already finds the music of its own scene.
   EXPECT_EQ(Take(), (Lines{"0 ForestLevel.Created", "0 sees music: yes", "0 ForestLevel.Enabled", "0 Music.Created",
@@ -396,16 +452,17 @@ TEST_F(SceneLoads, ALoadReplacesTheSceneButKeepsWhatWasKeptWithItsRoutines) {
   EXPECT_EQ(world().GetSceneName(), "Desert");
   EXPECT_EQ(world().GetTimeScale(), 0.5f);
   ASSERT_TRUE(kept);
+  EXPECT_NE(kept->FindChild("Speaker"), nullptr);  // with its whole hierarchy
   const Lines lines = Take();
-  EXPECT_EQ(lines, (Lines{"2 ForestLevel.Disabled", "2 ForestLevel.Destroyed", "2 DesertLevel.Created",
-                          "2 sees music: yes", "2 DesertLevel.Enabled", "2 Music.Created", "2 Music.Enabled",
-                          "2 music plays"}));
+  EXPECT_EQ(lines,
+            (Lines{"2 ForestLevel.Disabled", "2 ForestLevel.Destroyed", "2 DesertLevel.Created", "2 sees music: yes",
+                   "2 DesertLevel.Enabled", "2 Music.Created", "2 Music.Enabled", "2 music plays"}));
   // The new scene's own copy of the kept object comes in beside it.
   EXPECT_EQ(world().FindAllWithTag("Music").size(), 2u);
   EXPECT_EQ(world().FindAllWithTag("Music").front(), kept.get());
 }
 
-TEST_F(SceneLoads, AnObjectNotKeptGoesWithTheScene) {
+TEST_F(WorldSceneLoads, AnObjectNotKeptGoesWithTheScene) {
   keepMusic_ = false;
   ASSERT_TRUE(world().LoadSceneNow("Forest"));
   Ref<GameObject> music(world().FindWithTag("Music"));
@@ -416,7 +473,7 @@ TEST_F(SceneLoads, AnObjectNotKeptGoesWithTheScene) {
   EXPECT_EQ(world().FindAllWithTag("Music").size(), 1u);
 }
 
-TEST_F(SceneLoads, OnlyARootCanBeKept) {
+TEST_F(WorldSceneLoads, OnlyARootCanBeKept) {
   ASSERT_TRUE(world().LoadSceneNow("Forest"));
   Recorder& child = Make("Lamp", world().Find("ForestLevel"));
   Ref<GameObject> lamp(&child.GetGameObject());
@@ -428,7 +485,7 @@ TEST_F(SceneLoads, OnlyARootCanBeKept) {
   EXPECT_FALSE(lamp);
 }
 
-TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
+TEST_F(WorldSceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
   ASSERT_TRUE(world().LoadSceneNow("Forest"));
   Ref<GameObject> level(world().Find("ForestLevel"));
   Take();
@@ -443,6 +500,20 @@ TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
   EXPECT_TRUE(log.Contains("field target names no object", LogLevel::Error));
 }
 
+TEST_F(WorldSceneLoads, ALoadAtOnceAskedFromACallbackWaitsForTheNextFrame) {
+  ASSERT_TRUE(world().LoadSceneNow("Forest"));
+  Recorder& caller = *world().Find("ForestLevel")->FindComponent<Recorder>();
+  Ref<Component> alive(&caller);
+  caller.on["Update"] = [&caller] { caller.GetWorld().LoadSceneNow("Desert"); };
+  LogCapture log;
+  Run(1);
+  EXPECT_EQ(world().GetSceneName(), "Forest");  // the caller was not deleted under its own feet
+  EXPECT_TRUE(log.Contains("loads next frame", LogLevel::Warning));
+  Run(1);
+  EXPECT_EQ(world().GetSceneName(), "Desert");
+  EXPECT_FALSE(alive);
+}
+
 // --- Faults ---------------------------------------------------------------------------------
 
 TEST_F(WorldObjects, AFaultInACallbackIsLoggedOnceAndTheFrameGoesOn) {
@@ -451,9 +522,9 @@ TEST_F(WorldObjects, AFaultInACallbackIsLoggedOnceAndTheFrameGoesOn) {
     const char* callback;  // as the log names it
   };
   const std::vector<FaultCase> cases = {
-      {"Created", "OnCreated"},       {"Enabled", "OnEnabled"}, {"Start", "Start"},
-      {"FixedUpdate", "FixedUpdate"}, {"Update", "Update"},     {"LateUpdate", "LateUpdate"},
-      {"Ping", "Ping"},               {"Disabled", "OnDisabled"}, {"Destroyed", "OnDestroyed"},
+      {"Created", "OnCreated"},     {"Enabled", "OnEnabled"},     {"Start", "Start"}, {"FixedUpdate", "FixedUpdate"},
+      {"Update", "Update"},         {"LateUpdate", "LateUpdate"}, {"Ping", "Ping"},   {"Disabled", "OnDisabled"},
+      {"Destroyed", "OnDestroyed"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.hook);
