@@ -7,7 +7,8 @@ namespace engine {
 void Behaviour::InvokeAfter(std::string_view name, double delay) {
   const OperationInfo* op = GetType().FindOperation(name);
   if (!op || op->arg != ArgKind::None) {
-    Log::Error(GetLabel() + ": no operation \"" + std::string(name) + "\" without arguments to call later; nothing scheduled");
+    Log::Error(GetLabel() + ": no operation \"" + std::string(name) +
+               "\" without arguments to call later; nothing scheduled");
     return;
   }
   GetWorld().Routines().Invoke(*this, *op, delay);

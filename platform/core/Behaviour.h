@@ -23,10 +23,8 @@ class Behaviour : public Component {
   /// Calls the operation `name` after `delay` seconds of game time; fires even while this
   /// behaviour is disabled or its object inactive. An unknown name is logged and ignored.
   template <class T>
-    requires std::is_arithmetic_v<T>
-  void Invoke(std::string_view name, T delay) {
-    InvokeAfter(name, ToSeconds(delay));
-  }
+  requires std::is_arithmetic_v<T>
+  void Invoke(std::string_view name, T delay) { InvokeAfter(name, ToSeconds(delay)); }
   void CancelInvoke(std::string_view name = {}) { GetWorld().Routines().CancelInvoke(*this, name); }
   bool IsInvoking(std::string_view name = {}) const { return GetWorld().Routines().IsInvoking(*this, name); }
 
@@ -36,14 +34,10 @@ class Behaviour : public Component {
   PrefStore& Prefs() const { return GetWorld().Prefs(); }
   double Time() const { return GetWorld().GetTime(); }
   float DeltaTime() const { return GetWorld().GetDeltaTime(); }
-  GameObject& Spawn(const Template& t, Vec3 position, Quat rotation) {
-    return GetWorld().Spawn(t, position, rotation);
-  }
+  GameObject& Spawn(const Template& t, Vec3 position, Quat rotation) { return GetWorld().Spawn(t, position, rotation); }
   template <class T = double>
-    requires std::is_arithmetic_v<T>
-  void Destroy(GameObject& object, T delay = 0) {
-    GetWorld().Destroy(object, ToSeconds(delay));
-  }
+  requires std::is_arithmetic_v<T>
+  void Destroy(GameObject& object, T delay = 0) { GetWorld().Destroy(object, ToSeconds(delay)); }
 
  private:
   void InvokeAfter(std::string_view name, double delay);

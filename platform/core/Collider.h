@@ -39,7 +39,7 @@ class Rigidbody : public Component {
 
 /// What a collision callback receives. Transient: do not keep a reference to it.
 struct Collision {
-  Ref<Collider> collider;    // the other collider
+  Ref<Collider> collider;      // the other collider
   Ref<GameObject> gameObject;  // the other collider's object
   Vec3 point{};
   Vec3 relativeVelocity{};

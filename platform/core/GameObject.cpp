@@ -145,9 +145,7 @@ GameObject& GameObject::CreateChild(std::string name) {
   return c;
 }
 
-std::string GameObject::GetPath() const {
-  return parent_ ? parent_->GetPath() + "/" + name_ : name_;
-}
+std::string GameObject::GetPath() const { return parent_ ? parent_->GetPath() + "/" + name_ : name_; }
 
 Component* GameObject::FindComponent(const TypeInfo& type) const {
   for (const auto& c : components_) {

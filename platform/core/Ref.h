@@ -2,11 +2,11 @@
 // Handles to objects that can die mid-game. A Ref reads as empty once its target is destroyed;
 // using an empty Ref through -> or * is a scene-data fault (contained by the engine), never UB.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <typeinfo>
-#include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Errors.h"
 
@@ -45,8 +45,7 @@ class Ref {
   Ref(const Ref& o) : block_(o.block_) { Retain(); }
   Ref(Ref&& o) noexcept : block_(o.block_) { o.block_ = nullptr; }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
   ~Ref() { Release(); }
   Ref& operator=(const Ref& o) {
     if (block_ != o.block_) {

@@ -41,8 +41,8 @@ struct Binding {
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  FieldKind element;                   // for lists
-  const TypeInfo* refType = nullptr;   // for component references (and lists of them)
+  FieldKind element;                  // for lists
+  const TypeInfo* refType = nullptr;  // for component references (and lists of them)
   std::function<Value(const Component&)> get;
   /// Returns an error text, empty on success.
   std::function<std::string(Component&, const Value&)> set;
@@ -99,8 +99,7 @@ struct ValueTraits<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ValueTraits<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Int;
   static Value Get(T x) { return Value(static_cast<int64_t>(x)); }
   static std::string Set(T& out, const Value& v) {
@@ -122,7 +121,7 @@ struct ValueTraits<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Float;
   static Value Get(T x) { return Value(static_cast<double>(x)); }
@@ -161,7 +160,7 @@ struct ValueTraits<Ref<GameObject>> {
 };
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ValueTraits<Ref<T>> {
   static constexpr FieldKind kind = FieldKind::Component;
   static const TypeInfo* RefType();
@@ -218,7 +217,9 @@ struct ValueTraits<List<U>> {
 };
 
 template <class T>
-concept Reflectable = requires { ValueTraits<T>::kind; };
+concept Reflectable = requires {
+  ValueTraits<T>::kind;
+};
 
 // --- Callback passes read off the overrides ---------------------------------------------------
 
@@ -247,8 +248,7 @@ class TypeBuilder {
   /// A scene-set (or behaviour-filled) field.
   /// The member may belong to a base of T (twins share one body).
   template <class U, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(const char* name, U C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, U C::*member) {
     static_assert(Reflectable<U>, "this field type has no ValueTraits");
     FieldInfo f;
     f.name = name;
@@ -256,7 +256,9 @@ class TypeBuilder {
     f.element = f.kind;
     if constexpr (requires { ValueTraits<U>::element; }) f.element = ValueTraits<U>::element;
     f.refType = RefTypeOf<U>();
-    f.get = [member](const Component& c) { return ValueTraits<U>::Get(static_cast<const C&>(static_cast<const T&>(c)).*member); };
+    f.get = [member](const Component& c) {
+      return ValueTraits<U>::Get(static_cast<const C&>(static_cast<const T&>(c)).*member);
+    };
     f.set = [member, name](Component& c, const Value& v) {
       U& field = static_cast<C&>(static_cast<T&>(c)).*member;
       if constexpr (requires { field.SetName(name); }) field.SetName(name);
@@ -268,14 +270,13 @@ class TypeBuilder {
 
   /// An operation callable by name: no argument, or one int, float or text.
   template <class C = T>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(const char* name, void (C::*op)()) {
-    info_.operations.push_back({name, ArgKind::None, [op](Component& c, const Value&) { (static_cast<C&>(static_cast<T&>(c)).*op)(); }});
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(const char* name, void (C::*op)()) {
+    info_.operations.push_back(
+        {name, ArgKind::None, [op](Component& c, const Value&) { (static_cast<C&>(static_cast<T&>(c)).*op)(); }});
     return *this;
   }
   template <class C = T>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(const char* name, void (C::*op)(int)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(const char* name, void (C::*op)(int)) {
     info_.operations.push_back({name, ArgKind::Int, [op](Component& c, const Value& v) {
                                   int x = 0;
                                   std::string e = ValueTraits<int>::Set(x, v);
@@ -285,8 +286,7 @@ class TypeBuilder {
     return *this;
   }
   template <class C = T>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(const char* name, void (C::*op)(float)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(const char* name, void (C::*op)(float)) {
     info_.operations.push_back({name, ArgKind::Float, [op](Component& c, const Value& v) {
                                   float x = 0;
                                   std::string e = ValueTraits<float>::Set(x, v);
@@ -296,8 +296,7 @@ class TypeBuilder {
     return *this;
   }
   template <class C = T>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(const char* name, void (C::*op)(std::string)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(const char* name, void (C::*op)(std::string)) {
     info_.operations.push_back({name, ArgKind::Text, [op](Component& c, const Value& v) {
                                   std::string x;
                                   std::string e = ValueTraits<std::string>::Set(x, v);
@@ -353,7 +352,7 @@ const TypeInfo& TypeInfoOf() {
     }
     t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     t->passMask = PassMaskOf<T>();
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*t);
       T::Describe(builder);
     }
@@ -363,10 +362,8 @@ const TypeInfo& TypeInfoOf() {
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-const TypeInfo* ValueTraits<Ref<T>>::RefType() {
-  return &TypeInfoOf<T>();
-}
+requires std::is_base_of_v<Component, T>
+const TypeInfo* ValueTraits<Ref<T>>::RefType() { return &TypeInfoOf<T>(); }
 
 /// Types by name, for scene files and automation. Registration is explicit (see RegisterPlatformTypes).
 class TypeRegistry {

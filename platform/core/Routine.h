@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <coroutine>
-#include <type_traits>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -84,7 +83,7 @@ using RoutineId = uint64_t;
 /// Seconds as the scene meant them: a float field holding 1.2 waits 1.2 s, not 1.2000000477 s
 /// (which would end a frame late).
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 double ToSeconds(T value) {
   if constexpr (std::is_same_v<T, float>) {
     char text[32];
@@ -100,7 +99,7 @@ double ToSeconds(T value) {
 struct Wait {
   double seconds;
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   explicit Wait(T s) : seconds(ToSeconds(s)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

@@ -24,9 +24,7 @@ std::string Describe(std::exception_ptr error) {
 
 void Wait::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitSeconds(h.promise().slot, seconds); }
 void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitNextFrame(h.promise().slot); }
-void NextFixedStep::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitFixedStep(h.promise().slot);
-}
+void NextFixedStep::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitFixedStep(h.promise().slot); }
 void Until::await_suspend(Routine::Handle h) {
   h.promise().scheduler->WaitUntil(h.promise().slot, std::move(condition));
 }
@@ -169,12 +167,15 @@ bool RoutineScheduler::Due(const Slot& s) {
   switch (s.kind) {
     case WaitKind::Seconds:
       return world_.GetFrameCount() > s.yieldFrame && world_.GetTime() + kTimeEpsilon >= s.wakeTime;
-    case WaitKind::Frame: return world_.GetFrameCount() > s.yieldFrame;
-    case WaitKind::Signal: return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
+    case WaitKind::Frame:
+      return world_.GetFrameCount() > s.yieldFrame;
+    case WaitKind::Signal:
+      return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
     case WaitKind::Running:
     case WaitKind::FixedStep:
     case WaitKind::Condition:
-    case WaitKind::Finished: return false;
+    case WaitKind::Finished:
+      return false;
   }
   return false;
 }

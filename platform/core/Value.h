@@ -34,7 +34,7 @@ using ValueList = std::vector<Value>;
 /// What a button calls: an operation by name on an object, with an optional argument.
 struct BindingValue {
   ObjectValue target;
-  std::string call;  // "Class.operation" or "operation"
+  std::string call;                 // "Class.operation" or "operation"
   std::shared_ptr<Value> argument;  // none, an int or a text
   bool operator==(const BindingValue& o) const;
 };

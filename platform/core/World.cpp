@@ -37,18 +37,18 @@ void World::SetPrefs(std::unique_ptr<PrefStore> prefs) {
 
 void World::Frame(double realDelta) {
   BeginFrame(realDelta);
-  SwitchScene();                   // 1. a scene load asked for during the last frame
-  FlushStarts();                   // 2. start for behaviours that have not started
-  RunFixedSteps();                 // 3. physics steps: callbacks, physics, contacts
-  RunInput();                      // 4. taps, button clicks, keys
+  SwitchScene();    // 1. a scene load asked for during the last frame
+  FlushStarts();    // 2. start for behaviours that have not started
+  RunFixedSteps();  // 3. physics steps: callbacks, physics, contacts
+  RunInput();       // 4. taps, button clicks, keys
   FlushStarts();
-  RunPassOf<kUpdatePass>();        // 5. every-frame callbacks
-  routines_.ResumeDue();           // 6. routines and delayed calls whose wait is over
-  RunPassOf<kAnimationPass>();     // 7. animation
+  RunPassOf<kUpdatePass>();     // 5. every-frame callbacks
+  routines_.ResumeDue();        // 6. routines and delayed calls whose wait is over
+  RunPassOf<kAnimationPass>();  // 7. animation
   FlushStarts();
-  RunPassOf<kLateUpdatePass>();    // 8. after-update callbacks
-  DestroyPending();                // 9. objects destroyed this frame, or due
-  Draw();                          // 10. drawing and GUI, with a renderer
+  RunPassOf<kLateUpdatePass>();  // 8. after-update callbacks
+  DestroyPending();              // 9. objects destroyed this frame, or due
+  Draw();                        // 10. drawing and GUI, with a renderer
 }
 
 void World::BeginFrame(double realDelta) {
@@ -518,7 +518,8 @@ GameObject& World::Spawn(const GameObject& source, Vec3 position, Quat rotation,
 }
 
 GameObject& World::Spawn(const Template& source, Vec3 position, Quat rotation, GameObject* parent) {
-  if (!source.prototype) throw SceneDataError("template " + (source.name.empty() ? "(none)" : source.name) + " is not set");
+  if (!source.prototype)
+    throw SceneDataError("template " + (source.name.empty() ? "(none)" : source.name) + " is not set");
   return Spawn(*source.prototype, position, rotation, parent);
 }
 

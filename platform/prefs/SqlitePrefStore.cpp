@@ -252,8 +252,8 @@ struct Attempt {
 Attempt TryOpen(const std::string& path) {
   Attempt attempt;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   attempt.db.reset(db);  // handed back even on failure, and must be closed
   if (rc != SQLITE_OK) {
     attempt.reason = Reason(db);
@@ -286,15 +286,19 @@ Attempt TryOpen(const std::string& path) {
   Schema schema = Schema::Other;
   if (damage.empty()) {
     rc = CheckSchema(db, &schema, &damage);
-    if (IsDamage(rc)) damage = Reason(db);
-    else if (rc != SQLITE_OK) return failWith(rc);
+    if (IsDamage(rc))
+      damage = Reason(db);
+    else if (rc != SQLITE_OK)
+      return failWith(rc);
   }
 
   if (damage.empty() && schema == Schema::Ours) {
     std::set<std::string> seen;
     rc = ReadRows(db, path, false, &attempt.values, &seen);
-    if (IsDamage(rc)) damage = Reason(db);
-    else if (rc != SQLITE_DONE) return failWith(rc);
+    if (IsDamage(rc))
+      damage = Reason(db);
+    else if (rc != SQLITE_DONE)
+      return failWith(rc);
   }
   if (!damage.empty()) {
     attempt.db.reset();
@@ -527,8 +531,8 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
       store->Load(key, std::move(value));
     }
     std::string saved = store->unsaved_.empty() ? "started an empty one, as nothing in it could be read"
-                                                : "started a fresh one with the " +
-                                                      CountText(store->unsaved_.size()) + " that could still be read";
+                                                : "started a fresh one with the " + CountText(store->unsaved_.size()) +
+                                                      " that could still be read";
     if (std::string failure = store->SaveUnsaved(); !failure.empty()) {
       saved += ", which could not be written yet (" + failure + ") and are saved again with the next write";
     }

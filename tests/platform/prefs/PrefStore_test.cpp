@@ -27,8 +27,10 @@ struct ReadCase {
 
 PrefValue Read(const PrefStore& store, ReadAs read, const std::optional<PrefValue>& fallback) {
   switch (read) {
-    case ReadAs::Int: return fallback ? store.GetInt("k", std::get<int32_t>(*fallback)) : store.GetInt("k");
-    case ReadAs::Float: return fallback ? store.GetFloat("k", std::get<float>(*fallback)) : store.GetFloat("k");
+    case ReadAs::Int:
+      return fallback ? store.GetInt("k", std::get<int32_t>(*fallback)) : store.GetInt("k");
+    case ReadAs::Float:
+      return fallback ? store.GetFloat("k", std::get<float>(*fallback)) : store.GetFloat("k");
     case ReadAs::String:
       return fallback ? store.GetString("k", std::get<std::string>(*fallback)) : store.GetString("k");
   }
@@ -49,8 +51,7 @@ TEST(PrefStore, TypedReadsGiveTheDefaultWhenAbsentOrOfAnotherType) {
        PrefValue(std::string("x"))},
       {"empty string is present", PrefValue(std::string()), ReadAs::String, PrefValue(std::string("d")),
        PrefValue(std::string())},
-      {"string read of an int", PrefValue(4), ReadAs::String, PrefValue(std::string("d")),
-       PrefValue(std::string("d"))},
+      {"string read of an int", PrefValue(4), ReadAs::String, PrefValue(std::string("d")), PrefValue(std::string("d"))},
       {"string absent, no default", std::nullopt, ReadAs::String, std::nullopt, PrefValue(std::string())},
   };
   for (const ReadCase& c : cases) {

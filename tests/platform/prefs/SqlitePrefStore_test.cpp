@@ -329,12 +329,9 @@ TEST_F(SqlitePrefStoreTest, SalvageKeepsTheKeysThatCanStillBeRead) {
 TEST_F(SqlitePrefStoreTest, RowsThatDoNotFitAreSkippedWithAWarning) {
   SqlitePrefStore::Open(path_)->SetInt("good", 1);
   const std::vector<std::pair<const char*, const char*>> badRows = {
-      {"unknown type", "99, 5"},
-      {"int past 32 bits", "1, 1099511627776"},
-      {"int stored as text", "1, 'x'"},
-      {"float out of range", "2, 1e300"},
-      {"float stored as text", "2, 'x'"},
-      {"string stored as a number", "3, 12"},
+      {"unknown type", "99, 5"},          {"int past 32 bits", "1, 1099511627776"},
+      {"int stored as text", "1, 'x'"},   {"float out of range", "2, 1e300"},
+      {"float stored as text", "2, 'x'"}, {"string stored as a number", "3, 12"},
   };
   for (const auto& [key, row] : badRows) {
     ExecSql(path_, std::string("INSERT INTO prefs VALUES('") + key + "', " + row + ")");
@@ -506,8 +503,8 @@ TEST(DefaultPrefsPath, FollowsTheEnvironment) {
   for (const Case& c : cases) {
     put("FORMSHIFT_PREFS", c.prefs);
     put("XDG_DATA_HOME", c.dataHome);
-    EXPECT_EQ(DefaultPrefsPath(), c.expected) << (c.prefs ? c.prefs : "(unset)") << " / "
-                                              << (c.dataHome ? c.dataHome : "(unset)");
+    EXPECT_EQ(DefaultPrefsPath(), c.expected)
+        << (c.prefs ? c.prefs : "(unset)") << " / " << (c.dataHome ? c.dataHome : "(unset)");
   }
 
   // With no HOME the account's home folder is used, never a path relative to where the game runs.
