@@ -96,6 +96,7 @@ TEST_F(RoutineSchedulerTest, EachKindOfWaitResumesInItsPhaseOfTheRightFrame) {
       {"seconds between frames", {Await::Seconds, 0.05}, 1, {}, "4 after A.Update"},
       {"seconds at half speed", {Await::Seconds, 0.04}, 0.5f, {}, "5 after A.Update"},
       {"seconds while paused", {Await::Seconds, 0.04}, 0, {}, "never"},
+      {"seconds while almost paused", {Await::Seconds, 0.0000005}, 0.00001f, {}, "4 after A.Update"},
       {"next physics step", {Await::FixedStep}, 1, {}, "2 after A.FixedUpdate"},
       {"next physics step at quarter speed", {Await::FixedStep}, 0.25f, {}, "4 after A.FixedUpdate"},
       {"next physics step while paused", {Await::FixedStep}, 0, {}, "never"},
