@@ -242,6 +242,7 @@ struct ScriptRunner::State {
   std::string Tap(const Command&);
   std::string Touch(const Command&);
   std::string Untouch(const Command&);
+  std::pair<Collider*, Collider*> Colliders(const Command&);
   std::string SetPref(const Command&);
   std::string SetTimescale(const Command&);
   std::string SetActive(const Command&);
@@ -669,19 +670,25 @@ std::string ScriptRunner::State::Tap(const Command& c) {
   return "tapped";
 }
 
-std::string ScriptRunner::State::Touch(const Command& c) {
+std::pair<Collider*, Collider*> ScriptRunner::State::Colliders(const Command& c) {
   GameObject& a = Obj(c.args[0]);
   GameObject& b = Obj(c.args[1]);
   Collider* ca = a.FindComponent<Collider>();
   Collider* cb = b.FindComponent<Collider>();
   if (!ca) CannotRun(Form(a) + " has no Collider");
   if (!cb) CannotRun(Form(b) + " has no Collider");
+  return {ca, cb};
+}
+
+std::string ScriptRunner::State::Touch(const Command& c) {
+  auto [ca, cb] = Colliders(c);
   world.SetOverlap(*ca, *cb, true);
   // The contact rules would stay silent; say so rather than let the script wonder why.
   std::string note;
   if (!ca->isTrigger && !cb->isTrigger) {
     note = "neither collider is a trigger: no trigger callbacks will come";
-  } else if (!a.FindComponentInParent<Rigidbody>(true) && !b.FindComponentInParent<Rigidbody>(true)) {
+  } else if (!ca->GetGameObject().FindComponentInParent<Rigidbody>(true) &&
+             !cb->GetGameObject().FindComponentInParent<Rigidbody>(true)) {
     note = "neither side has a Rigidbody: no trigger callbacks will come";
   }
   if (!note.empty()) output += "warning: " + c.line.source + ": " + note + "\n";
@@ -689,12 +696,7 @@ std::string ScriptRunner::State::Touch(const Command& c) {
 }
 
 std::string ScriptRunner::State::Untouch(const Command& c) {
-  GameObject& a = Obj(c.args[0]);
-  GameObject& b = Obj(c.args[1]);
-  Collider* ca = a.FindComponent<Collider>();
-  Collider* cb = b.FindComponent<Collider>();
-  if (!ca) CannotRun(Form(a) + " has no Collider");
-  if (!cb) CannotRun(Form(b) + " has no Collider");
+  auto [ca, cb] = Colliders(c);
   world.SetOverlap(*ca, *cb, false);
   return "apart; the exit comes with the next physics step";
 }
