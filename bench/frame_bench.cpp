@@ -48,28 +48,29 @@ inline float DistanceTo(Vec3 self, Vec3 target) { return Vec3::Distance(self, ta
 
 enum class Kind { Mover, Seeker, Pulser };
 
-struct Spec {
+struct Planned {
   Kind kind = Kind::Mover;
   std::string tag = "Untagged";
   std::string lookFor;  // seekers
   Vec3 position;
   Vec3 velocity;
   double period = 0;  // pulsers, seconds
+  double phase = 0;   // pulsers: the first wait, so wake-ups spread over frames as in play
 };
 
 // Per ten objects: 6 movers, 2 seekers, 2 pulsers, interleaved as spawned games interleave them.
 // The first movers carry the tags the seekers look for: one Player, three Respawn points.
-std::vector<Spec> Plan(int count) {
+std::vector<Planned> Plan(int count) {
   static constexpr Kind kPattern[10] = {Kind::Mover, Kind::Mover,  Kind::Seeker, Kind::Mover, Kind::Pulser,
                                         Kind::Mover, Kind::Mover,  Kind::Seeker, Kind::Mover, Kind::Pulser};
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> place(-kBound, kBound), speed(-3, 3);
   std::uniform_real_distribution<double> period(0.1, 0.5);
-  std::vector<Spec> plan;
+  std::vector<Planned> plan;
   plan.reserve(static_cast<std::size_t>(count));
   int movers = 0, seekers = 0;
   for (int i = 0; i < count; ++i) {
-    Spec s;
+    Planned s;
     s.kind = kPattern[i % 10];
     s.position = {place(rng), 0, place(rng)};
     if (s.kind == Kind::Mover) {
@@ -81,6 +82,7 @@ std::vector<Spec> Plan(int count) {
       s.lookFor = seekers++ % 2 == 0 ? "Player" : "Respawn";
     } else {
       s.period = period(rng);
+      s.phase = std::uniform_real_distribution<double>(0, s.period)(rng);
     }
     plan.push_back(std::move(s));
   }
@@ -118,12 +120,14 @@ class BenchSeeker final : public engine::Behaviour {
 class BenchPulser final : public engine::Behaviour {
  public:
   double period = 0.25;
+  double phase = 0;
   int64_t pulses = 0;
 
   void Start() override { StartRoutine(Pulse()); }
 
  private:
   engine::Routine Pulse() {
+    co_await engine::Wait(phase);
     for (;;) {
       co_await engine::Wait(period);
       ++pulses;
@@ -137,7 +141,7 @@ struct EngineScene {
 
   explicit EngineScene(int count) {
     int i = 0;
-    for (const Spec& s : Plan(count)) {
+    for (const Planned& s : Plan(count)) {
       engine::GameObject& o = world.CreateObject("Prop " + std::to_string(i++));
       o.SetTag(s.tag);
       o.GetTransform().SetLocalPosition(s.position);
@@ -148,6 +152,7 @@ struct EngineScene {
       } else {
         auto& p = o.AddComponent<BenchPulser>();
         p.period = s.period;
+        p.phase = s.phase;
         pulsers.push_back(&p);
       }
     }
@@ -181,9 +186,9 @@ struct PlainScene {
   std::unordered_map<std::string, std::size_t> firstWithTag;
 
   explicit PlainScene(int count) {
-    for (const Spec& s : Plan(count)) {
+    for (const Planned& s : Plan(count)) {
       if (s.tag != "Untagged") firstWithTag.emplace(s.tag, objects.size());
-      objects.push_back({s.kind, s.position, Quat{}, s.velocity, s.lookFor, 0, s.period, s.period, 0});
+      objects.push_back({s.kind, s.position, Quat{}, s.velocity, s.lookFor, 0, s.period, s.phase + s.period, 0});
     }
     for (int f = 0; f < kWarmUpFrames; ++f) Frame();
   }

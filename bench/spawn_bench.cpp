@@ -1,9 +1,10 @@
-// Spawning a small template (a turret: base, barrel, muzzle; references between its parts),
-// destroying it and running the frame that flushes the destruction; next to building the same
-// three objects by hand, which is what spawning by reflection is measured against. Clone alone
-// shows the copy's share. The spawn runs in an empty scene and in scenes of 1,000 and 10,000
-// other objects: a spawn and a destroy should not cost more in a fuller scene. Last, unloading
-// a whole scene, which should grow with the scene's size and no faster.
+// Spawning a small template (a turret: base, barrel, muzzle; references between its parts and a
+// firing routine), destroying it and running the frame that flushes the destruction; next to
+// building the same three objects by hand, which is what spawning by reflection is measured
+// against, and to the frame alone, which both pay. Clone alone shows the copy's share. Each runs
+// in an empty scene and in scenes of 1,000 and 10,000 props (one in five with a routine): a
+// spawn and a destroy should not cost more in a fuller scene. Last, unloading a whole scene,
+// which should grow with the scene's size and no faster.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,8 @@ using engine::Quat;
 using engine::Ref;
 using engine::Vec3;
 
-// The aim points back at its turret by object, not by component: two component types whose
-// fields refer to each other cannot be described yet (see the reply to the lead).
+// The aim points back at its turret by object, not by component: TypeInfoOf cannot yet describe
+// two component types whose fields refer to each other (each description asks for the other).
 class BenchAim final : public engine::Behaviour {
  public:
   static constexpr const char* kTypeName = "BenchAim";
@@ -50,7 +51,9 @@ class BenchTurret final : public engine::Behaviour {
   float fireRate = 2;
   std::string label = "turret";
   int frames = 0;
+  int shots = 0;
 
+  void Start() override { StartRoutine(Fire()); }
   void Update() override { ++frames; }
 
   static void Describe(engine::TypeBuilder<BenchTurret>& t) {
@@ -61,14 +64,45 @@ class BenchTurret final : public engine::Behaviour {
         .Field("fireRate", &BenchTurret::fireRate)
         .Field("label", &BenchTurret::label);
   }
+
+ private:
+  engine::Routine Fire() {
+    for (;;) {
+      co_await engine::Wait(1.0 / fireRate);
+      ++shots;
+    }
+  }
 };
+
+// Background props blink on a routine, as a real scene's lights and pickups do.
+class BenchBlinker final : public engine::Behaviour {
+ public:
+  bool lit = false;
+  void Start() override { StartRoutine(Blink()); }
+
+ private:
+  engine::Routine Blink() {
+    for (;;) {
+      co_await engine::Wait(0.25);
+      lit = !lit;
+    }
+  }
+};
+
+// A scene of `count` props, one in five with a routine.
+void AddProps(engine::World& world, int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& o = world.CreateObject("Prop " + std::to_string(i));
+    if (i % 5 == 4) o.AddComponent<BenchBlinker>();
+  }
+}
 
 struct SpawnScene {
   engine::World world;
   engine::Template turret;
 
   explicit SpawnScene(int others) {
-    for (int i = 0; i < others; ++i) world.CreateObject("Prop " + std::to_string(i));
+    AddProps(world, others);
     engine::GameObject& shell = world.StoreTemplate("Shell", engine::GameObject::CreateDetached("Shell"));
 
     auto base = engine::GameObject::CreateDetached("Turret");
@@ -161,6 +195,13 @@ void BM_BuildByHandDestroyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildByHandDestroyFrame)->Apply(SceneArgs);
 
+// The frame alone in the same scene: what the two above pay with nothing spawned.
+void BM_FrameOnly(benchmark::State& state) {
+  SpawnScene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) scene.world.Frame();
+}
+BENCHMARK(BM_FrameOnly)->Apply(SceneArgs);
+
 // The copy of the prototype alone: no world, no callbacks. Copies are freed in batches with the
 // clock stopped, so the time is the copy's only.
 void BM_Clone(benchmark::State& state) {
@@ -183,30 +224,13 @@ BENCHMARK(BM_Clone)->Unit(benchmark::kMicrosecond);
 
 // Leaving a scene: every object gets disabled and destroyed, then goes. A scene twice as large
 // should take twice as long; the per-object counter shows whether it does.
-class BenchBlinker final : public engine::Behaviour {
- public:
-  bool lit = false;
-  void Start() override { StartRoutine(Blink()); }
-
- private:
-  engine::Routine Blink() {
-    for (;;) {
-      co_await engine::Wait(0.25);
-      lit = !lit;
-    }
-  }
-};
-
 void BM_UnloadScene(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<engine::World>();
     world->SetSceneLoader([](engine::World&, const std::string& name) { return engine::SceneBuild{name, 1, {}, {}}; });
-    for (int i = 0; i < count; ++i) {
-      engine::GameObject& o = world->CreateObject("Prop " + std::to_string(i));
-      if (i % 5 == 4) o.AddComponent<BenchBlinker>();
-    }
+    AddProps(*world, count);
     world->Frame();
     state.ResumeTiming();
     bool loaded = world->LoadSceneNow("Empty");
