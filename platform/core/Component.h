@@ -26,9 +26,9 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& GetGameObject() const { return *owner_; }
-  Transform& GetTransform() const;
+  inline Transform& GetTransform() const;
   /// The world the object lives in; a scene-data fault for a template's component.
-  World& GetWorld() const;
+  inline World& GetWorld() const;
   const TypeInfo& GetType() const { return *type_; }
   /// Object path and type, for messages: "Canvas/Score (Text)".
   std::string GetLabel() const;

@@ -27,11 +27,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
 
-Vec3 Transform::GetPosition() const {
-  const Transform* parent = ParentTransform(*owner_);
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vec3 world) {
   const Transform* parent = ParentTransform(*owner_);
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
@@ -177,12 +172,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
 
 // --- Component ------------------------------------------------------------------------------
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
-World& Component::GetWorld() const {
-  if (!owner_ || !owner_->GetWorld()) throw SceneDataError("a template's component has no world");
-  return *owner_->GetWorld();
-}
+void ThrowNoWorld() { throw SceneDataError("a template's component has no world"); }
 
 std::string Component::GetLabel() const {
   return (owner_ ? owner_->GetPath() : std::string("?")) + " (" + (type_ ? type_->name : "?") + ")";

@@ -30,7 +30,7 @@ class Transform {
   void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
 
   /// World position.
-  Vec3 GetPosition() const;
+  inline Vec3 GetPosition() const;
   void SetPosition(Vec3 world);
   /// World rotation.
   Quat GetRotation() const;
@@ -176,6 +176,18 @@ class GameObject final : public Object {
 #include "platform/core/Reflection.h"
 
 namespace engine {
+// Behaviours call these every frame: inline, with the fault out of line.
+[[noreturn]] void ThrowNoWorld();
+inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+inline World& Component::GetWorld() const {
+  if (owner_ && owner_->GetWorld()) [[likely]]
+    return *owner_->GetWorld();
+  ThrowNoWorld();
+}
+inline Vec3 Transform::GetPosition() const {
+  const GameObject* parent = owner_->GetParent();
+  return parent ? parent->GetTransform().TransformPoint(localPosition_) : localPosition_;
+}
 template <class T>
 T& GameObject::AddComponent() {
   return static_cast<T&>(Attach(std::make_unique<T>(), TypeInfoOf<T>()));

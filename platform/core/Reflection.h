@@ -344,20 +344,23 @@ std::string TypeNameOf() {
 /// The description of T, built once from T::Describe (when it has one).
 template <class T>
 const TypeInfo& TypeInfoOf() {
-  static const TypeInfo* info = [] {
-    auto* t = new TypeInfo;  // lives for the run, like the type itself
-    t->name = TypeNameOf<T>();
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      t->create = [] { return std::make_unique<T>(); };
-    }
-    t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    t->passMask = PassMaskOf<T>();
-    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
-      TypeBuilder<T> builder(*t);
-      T::Describe(builder);
-    }
-    return t;
-  }();
+  // A description may need another type's, which may need this one (two components that refer
+  // to each other, or a type that refers to itself): the inner call gets this info as it stands,
+  // named and creatable, and the outer one goes on filling in the fields. Single-threaded, as
+  // the game is.
+  static TypeInfo* info = nullptr;
+  if (info) return *info;
+  info = new TypeInfo;  // lives for the run, like the type itself
+  info->name = TypeNameOf<T>();
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    info->create = [] { return std::make_unique<T>(); };
+  }
+  info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  info->passMask = PassMaskOf<T>();
+  if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
+    TypeBuilder<T> builder(*info);
+    T::Describe(builder);
+  }
   return *info;
 }
 

@@ -121,6 +121,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   s.waitingOn.reset();
   --s.object->routines_;
   ++finishedSlots_;
+  while (firstLive_ < slots_.size() && !slots_[firstLive_].handle) ++firstLive_;
   if (s.finished) s.finished->done = true;
   h.destroy();
 }
@@ -137,28 +138,34 @@ void RoutineScheduler::Stop(RoutineId id) {
   }
 }
 
-void RoutineScheduler::StopAllOf(const Component& owner) {
-  if (owner.GetGameObject().routines_ == 0) return;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].owner != &owner || !slots_[i].handle) continue;
+// An object's routines usually sit at one end of the list (the newest spawned; the first loaded
+// when a scene unloads in order): walk in from both ends and stop once the object has none left.
+template <class Match>
+void RoutineScheduler::StopMatching(const GameObject& object, Match match) {
+  uint32_t lo = firstLive_;
+  auto hi = static_cast<uint32_t>(slots_.size());
+  auto stop = [&](uint32_t i) {
+    if (!slots_[i].handle || !match(slots_[i])) return;
     if (slots_[i].running) {
       slots_[i].stopRequested = true;
     } else {
       Finish(i);
     }
+  };
+  while (lo < hi && object.routines_ > 0) {
+    stop(lo++);
+    if (lo < hi && object.routines_ > 0) stop(--hi);
   }
+}
+
+void RoutineScheduler::StopAllOf(const Component& owner) {
+  if (owner.GetGameObject().routines_ == 0) return;
+  StopMatching(owner.GetGameObject(), [&](const Slot& s) { return s.owner == &owner; });
 }
 
 void RoutineScheduler::StopAllOf(const GameObject& object) {
   if (object.routines_ == 0) return;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].object != &object || !slots_[i].handle) continue;
-    if (slots_[i].running) {
-      slots_[i].stopRequested = true;
-    } else {
-      Finish(i);
-    }
-  }
+  StopMatching(object, [&](const Slot& s) { return s.object == &object; });
 }
 
 std::size_t RoutineScheduler::RunningCount() const { return slots_.size() - finishedSlots_; }
@@ -237,6 +244,7 @@ void RoutineScheduler::Compact() {
   }
   slots_.resize(out);
   finishedSlots_ = 0;
+  firstLive_ = 0;
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {

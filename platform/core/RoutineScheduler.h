@@ -80,6 +80,8 @@ class RoutineScheduler {
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
   void Compact();
+  template <class Match>
+  void StopMatching(const GameObject& object, Match match);
   /// The live slot of routine `id` (`hint` first: slots only move when compacted), or none.
   std::optional<uint32_t> FindSlot(RoutineId id, uint32_t hint) const;
   bool Due(const Slot& s);
@@ -87,6 +89,7 @@ class RoutineScheduler {
   World& world_;
   std::vector<Slot> slots_;
   std::size_t finishedSlots_ = 0;
+  uint32_t firstLive_ = 0;  // every slot before it has finished
   RoutineId nextId_ = 1;
   int resumeDepth_ = 0;
   std::vector<DelayedCall> delayed_;

@@ -23,7 +23,7 @@ World::World() : routines_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {
 World::~World() {
   // The game is closing: every object still gets its disabled and destroyed callbacks.
   for (std::size_t i = 0; i < roots_.size(); ++i) {
-    if (roots_[i]) DestroyTree(*roots_[i]);
+    if (roots_[i]) DestroyTree(*roots_[i], i);
   }
   roots_.clear();
   templates_.clear();
@@ -366,44 +366,68 @@ void World::UnregisterComponent(Component& c) {
   }
 }
 
-void World::IndexInsert(Index& index, const std::string& key, GameObject& o) {
-  std::vector<GameObject*>& list = index[key];
-  if (list.empty() || list.back()->id_ < o.id_) {
-    list.push_back(&o);
+void World::IndexList::Insert(GameObject& o) {
+  if (entries.empty() || entries.back().first < o.id_) {
+    entries.emplace_back(o.id_, &o);  // the usual case; `front` already points here if all were holes
     return;
   }
-  auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](GameObject* x, uint64_t id) { return x->id_ < id; });
-  if (at == list.end() || *at != &o) list.insert(at, &o);
+  auto at =
+      std::lower_bound(entries.begin(), entries.end(), o.id_, [](const auto& e, uint64_t id) { return e.first < id; });
+  auto index = static_cast<std::size_t>(at - entries.begin());
+  if (at != entries.end() && at->first == o.id_) {
+    if (at->second) return;
+    at->second = &o;  // back where its hole was
+    --holes;
+  } else {
+    entries.insert(at, {o.id_, &o});
+    if (front > index) ++front;
+  }
+  if (index < front) front = index;
 }
 
-void World::IndexErase(Index& index, const std::string& key, GameObject& o) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  auto& list = it->second;
-  auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](GameObject* x, uint64_t id) { return x->id_ < id; });
-  if (at != list.end() && *at == &o) list.erase(at);
+void World::IndexList::Erase(GameObject& o) {
+  auto at =
+      std::lower_bound(entries.begin(), entries.end(), o.id_, [](const auto& e, uint64_t id) { return e.first < id; });
+  if (at == entries.end() || at->second != &o) return;
+  at->second = nullptr;
+  ++holes;
+  while (front < entries.size() && !entries[front].second) ++front;
+  if (holes * 2 > entries.size()) {
+    std::erase_if(entries, [](const auto& e) { return e.second == nullptr; });
+    holes = 0;
+    front = 0;
+  }
+}
+
+std::vector<GameObject*> World::IndexList::Live() const {
+  std::vector<GameObject*> out;
+  out.reserve(entries.size() - holes);
+  for (std::size_t i = front; i < entries.size(); ++i) {
+    if (entries[i].second) out.push_back(entries[i].second);
+  }
+  return out;
 }
 
 void World::IndexObject(GameObject& o, bool add) {
   if (add) {
-    IndexInsert(tags_, o.tag_, o);
-    IndexInsert(names_, o.name_, o);
-  } else {
-    IndexErase(tags_, o.tag_, o);
-    IndexErase(names_, o.name_, o);
+    tags_[o.tag_].Insert(o);
+    names_[o.name_].Insert(o);
+    return;
   }
+  if (auto* list = tags_.Find(o.tag_)) const_cast<IndexList&>(*list).Erase(o);
+  if (auto it = names_.find(o.name_); it != names_.end()) it->second.Erase(o);
 }
 
 // --- Finding --------------------------------------------------------------------------------
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = tags_.find(tag);
-  return it == tags_.end() || it->second.empty() ? nullptr : it->second.front();
+  const IndexList* list = tags_.Find(tag);
+  return list ? list->First() : nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
-  auto it = tags_.find(tag);
-  return it == tags_.end() ? std::vector<GameObject*>{} : it->second;
+  const IndexList* list = tags_.Find(tag);
+  return list ? list->Live() : std::vector<GameObject*>{};
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {
@@ -411,9 +435,10 @@ GameObject* World::Find(std::string_view nameOrPath) const {
   std::string_view first = nameOrPath.substr(0, slash);
   auto it = names_.find(first);
   if (it == names_.end()) return nullptr;
-  if (slash == std::string_view::npos) return it->second.empty() ? nullptr : it->second.front();
+  if (slash == std::string_view::npos) return it->second.First();
   std::string_view rest = nameOrPath.substr(slash + 1);
-  for (GameObject* start : it->second) {
+  for (const auto& [id, start] : it->second.entries) {
+    if (!start) continue;
     GameObject* found = start->FindChild(rest);
     if (found && found->IsActiveInHierarchy()) return found;
   }
@@ -575,9 +600,9 @@ void World::DestroyPending() {
       if (o) DestroyTree(*o);
     }
   }
-  if (rootsHaveHoles_) {
+  if (rootHoles_ >= 64 && rootHoles_ * 8 >= roots_.size()) {
     std::erase_if(roots_, [](const auto& r) { return !r; });
-    rootsHaveHoles_ = false;
+    rootHoles_ = 0;
   }
   for (uint32_t p = 0; p < kPassCount; ++p) {
     auto& list = passes_[p];
@@ -593,7 +618,7 @@ void World::DestroyPending() {
   }
 }
 
-void World::DestroyTree(GameObject& object) {
+void World::DestroyTree(GameObject& object, std::size_t rootIndex) {
   if (object.dying_) return;
   ForEachInTree(object, [](GameObject& o) {
     o.dying_ = true;
@@ -625,12 +650,14 @@ void World::DestroyTree(GameObject& object) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) siblings.erase(it);  // deletes the tree: every handle to it reads empty
   } else {
-    for (auto& r : roots_) {
-      if (r.get() == &object) {
-        r.reset();
-        rootsHaveHoles_ = true;
-        break;
-      }
+    // Spawned objects are the usual ones to go: look from the newest.
+    if (rootIndex >= roots_.size() || roots_[rootIndex].get() != &object) {
+      auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& r) { return r.get() == &object; });
+      rootIndex = it == roots_.rend() ? SIZE_MAX : static_cast<std::size_t>(roots_.rend() - it - 1);
+    }
+    if (rootIndex != SIZE_MAX) {
+      roots_[rootIndex].reset();
+      ++rootHoles_;
     }
   }
 }
@@ -670,10 +697,10 @@ bool World::LoadSceneNow(const std::string& nameOrIndex) {
 
 void World::ReplaceScene(SceneBuild build) {
   for (std::size_t i = 0; i < roots_.size(); ++i) {
-    if (roots_[i] && !roots_[i]->keepAcrossLoads_) DestroyTree(*roots_[i]);
+    if (roots_[i] && !roots_[i]->keepAcrossLoads_) DestroyTree(*roots_[i], i);
   }
   std::erase_if(roots_, [](const auto& r) { return !r; });
-  rootsHaveHoles_ = false;
+  rootHoles_ = 0;
   sceneName_ = build.name;
   sceneIndex_ = build.buildIndex;
   AdoptAll(std::move(build.roots));

@@ -178,7 +178,8 @@ class World {
   void RegisterComponent(Component& c);
   void UnregisterComponent(Component& c);
   void IndexObject(GameObject& o, bool add);
-  void DestroyTree(GameObject& object);
+  /// `rootIndex`: where the root sits in roots_, when the caller walks them (a scene unload).
+  void DestroyTree(GameObject& object, std::size_t rootIndex = SIZE_MAX);
   void DestroyComponentNow(Component& c);
   void ForgetContacts(const Collider& collider);
   void ReplaceScene(SceneBuild build);
@@ -187,19 +188,44 @@ class World {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  using Index = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
-  static void IndexInsert(Index& index, const std::string& key, GameObject& o);
-  static void IndexErase(Index& index, const std::string& key, GameObject& o);
+  // Objects with one tag or name, in creation order. A removal leaves a hole that keeps its id
+  // (the list stays sorted); holes are swept once they are half the list. Erasing instead made a
+  // scene unload quadratic: every object leaves from the front of the "Untagged" list.
+  struct IndexList {
+    std::vector<std::pair<uint64_t, GameObject*>> entries;
+    std::size_t front = 0;  // the first live entry
+    std::size_t holes = 0;
+    GameObject* First() const { return front < entries.size() ? entries[front].second : nullptr; }
+    void Insert(GameObject& o);
+    void Erase(GameObject& o);
+    std::vector<GameObject*> Live() const;
+  };
+  using Index = std::unordered_map<std::string, IndexList, StringHash, std::equal_to<>>;
+  // A game has a handful of tags: a flat list compared by length first beats hashing the tag
+  // (and the bucket division) on every look-up the behaviours make each frame.
+  struct TagIndex {
+    std::vector<std::pair<std::string, IndexList>> entries;
+    const IndexList* Find(std::string_view tag) const {
+      for (const auto& [key, list] : entries) {
+        if (key.size() == tag.size() && key == tag) return &list;
+      }
+      return nullptr;
+    }
+    IndexList& operator[](const std::string& tag) {
+      if (auto* list = Find(tag)) return const_cast<IndexList&>(*list);
+      return entries.emplace_back(tag, IndexList{}).second;
+    }
+  };
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> templates_;
-  Index tags_;   // active objects by tag, in creation order
-  Index names_;  // active objects by name, in creation order
+  TagIndex tags_;  // active objects by tag, in creation order
+  Index names_;    // active objects by name, in creation order
   std::vector<Component*> passes_[kPassCount];
   std::size_t passHoles_[kPassCount] = {};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyNow_;
-  bool rootsHaveHoles_ = false;
+  std::size_t rootHoles_ = 0;  // swept like the pass lists, not after every destroy
   std::vector<std::pair<double, Ref<GameObject>>> destroyLater_;
   std::vector<Ref<Component>> destroyComponents_;
   std::size_t objectCount_ = 0;
