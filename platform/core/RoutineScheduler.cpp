@@ -73,7 +73,7 @@ void RoutineScheduler::Resume(uint32_t index) {
   Slot& s = slots_[index];
   if (!s.handle || s.running) return;
   s.running = true;
-  s.kind = WaitKind::Running;
+  SetKind(s, WaitKind::Running);
   s.condition = nullptr;
   s.waitingOn.reset();
   Routine::Handle h = s.handle;
@@ -116,7 +116,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   if (!s.handle) return;
   Routine::Handle h = s.handle;
   s.handle = {};
-  s.kind = WaitKind::Finished;
+  SetKind(s, WaitKind::Finished);
   s.condition = nullptr;
   s.waitingOn.reset();
   --s.object->routines_;
@@ -225,7 +225,14 @@ void RoutineScheduler::ResumeDue() {
   if (resumeDepth_ == 0 && finishedSlots_ > 32 && finishedSlots_ * 4 > slots_.size()) Compact();
 }
 
+void RoutineScheduler::SetKind(Slot& s, WaitKind kind) {
+  if (s.kind == WaitKind::FixedStep) --fixedStepWaiters_;
+  if (kind == WaitKind::FixedStep) ++fixedStepWaiters_;
+  s.kind = kind;
+}
+
 void RoutineScheduler::ResumeFixedStep() {
+  if (fixedStepWaiters_ == 0) return;
   const uint64_t step = world_.GetFixedStepCount();
   const std::size_t count = slots_.size();
   for (uint32_t i = 0; i < count; ++i) {
@@ -249,31 +256,31 @@ void RoutineScheduler::Compact() {
 
 void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {
   Slot& s = slots_[slot];
-  s.kind = WaitKind::Seconds;
+  SetKind(s, WaitKind::Seconds);
   s.wakeTime = world_.GetTime() + seconds;
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) {
-  slots_[slot].kind = WaitKind::Frame;
+  SetKind(slots_[slot], WaitKind::Frame);
   slots_[slot].yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFixedStep(uint32_t slot) {
-  slots_[slot].kind = WaitKind::FixedStep;
+  SetKind(slots_[slot], WaitKind::FixedStep);
   slots_[slot].yieldFrame = world_.GetFixedStepCount();
 }
 
 void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> condition) {
   Slot& s = slots_[slot];
-  s.kind = WaitKind::Condition;
+  SetKind(s, WaitKind::Condition);
   s.condition = std::move(condition);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   Slot& s = slots_[slot];
-  s.kind = WaitKind::Signal;
+  SetKind(s, WaitKind::Signal);
   s.waitingOn = std::move(signal);
   s.yieldFrame = world_.GetFrameCount();
 }
@@ -290,7 +297,7 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   Resume(c);
   Slot& p = slots_[parent];
   if (!finished->done || p.stopRequested) return true;
-  p.kind = WaitKind::Running;
+  SetKind(p, WaitKind::Running);
   p.waitingOn.reset();
   return false;
 }

@@ -54,20 +54,21 @@ class RoutineScheduler {
  private:
   enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Finished };
   struct Slot {
+    // What the walk of every frame reads comes first: one cache line a slot.
     Routine::Handle handle;
+    double wakeTime = 0;
+    uint64_t yieldFrame = 0;
+    WaitKind kind = WaitKind::Running;
+    bool running = false;
+    bool stopRequested = false;
     Component* owner = nullptr;  // routines are stopped before their owner goes
     GameObject* object = nullptr;
     RoutineId id = 0;
-    WaitKind kind = WaitKind::Running;
-    double wakeTime = 0;
-    uint64_t yieldFrame = 0;
     std::function<bool()> condition;
     std::shared_ptr<Signal> waitingOn;
     std::shared_ptr<Signal> finished;  // set when the routine ends, for a waiting parent
     RoutineId parent = 0;              // the routine waiting for this one to end
     uint32_t parentSlot = 0;           // where it was when it started waiting
-    bool running = false;
-    bool stopRequested = false;
   };
   struct DelayedCall {
     Component* owner;
@@ -79,6 +80,7 @@ class RoutineScheduler {
   uint32_t Add(Component& owner, Routine::Handle handle);
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
+  void SetKind(Slot& s, WaitKind kind);
   void Compact();
   template <class Match>
   void StopMatching(const GameObject& object, Match match);
@@ -89,6 +91,7 @@ class RoutineScheduler {
   World& world_;
   std::vector<Slot> slots_;
   std::size_t finishedSlots_ = 0;
+  std::size_t fixedStepWaiters_ = 0;  // most frames have none: skip the walk
   uint32_t firstLive_ = 0;  // every slot before it has finished
   RoutineId nextId_ = 1;
   int resumeDepth_ = 0;
