@@ -65,6 +65,8 @@ class World {
 
   /// Copies `source` (a template or a scene object) with references inside it pointed at the
   /// copies; places it at a world position and rotation; created / enabled fire inside the call.
+  /// Under a detached parent (a template or a scene being built) the copy stays detached too,
+  /// with no callbacks, until that tree enters the world.
   GameObject& Spawn(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
   GameObject& Spawn(const Template& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
   /// A detached copy; throws SceneDataError when a component cannot be copied.
