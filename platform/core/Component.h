@@ -64,17 +64,20 @@ class Component : public Object {
   friend class GameObject;
   friend class RoutineScheduler;
 
+  // What the frame reads (the flags, the object, the world) sits with the first fields of the
+  // behaviour, on one cache line.
   GameObject* owner_ = nullptr;
+  World* world_ = nullptr;  // set while the component is in a world
   const TypeInfo* type_ = nullptr;
-  bool enabled_ = true;
-  bool activeAndEnabled_ = false;
-  bool created_ = false;
-  bool started_ = false;
-  bool destroyRequested_ = false;
-  bool inPendingStart_ = false;
+  bool enabled_ : 1 = true;
+  bool activeAndEnabled_ : 1 = false;
+  bool created_ : 1 = false;
+  bool started_ : 1 = false;
+  bool destroyRequested_ : 1 = false;
+  bool inPendingStart_ : 1 = false;
+  uint16_t delayedCalls_ = 0;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
-  uint32_t passSlot_[kPassCount] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
-  uint32_t delayedCalls_ = 0;
+  uint32_t passSlots_ = kNoSlot;  // its places in the pass lists: an entry of World::passSlots_
 };
 
 }  // namespace engine

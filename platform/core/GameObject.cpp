@@ -14,7 +14,7 @@ const Transform* ParentTransform(const GameObject& o) {
 // --- Transform ------------------------------------------------------------------------------
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+  Vec3 p = localRotation_ * Vec3::Scale(owner_->localScale_, local) + localPosition_;
   const Transform* parent = ParentTransform(*owner_);
   return parent ? parent->TransformPoint(p) : p;
 }
@@ -24,7 +24,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent ? parent->InverseTransformPoint(world) : world;
   p = localRotation_.Inverse() * (p - localPosition_);
   auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
-  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+  const Vec3 scale = owner_->localScale_;
+  return {div(p.x, scale.x), div(p.y, scale.y), div(p.z, scale.z)};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -44,7 +45,7 @@ void Transform::SetRotation(Quat world) {
 
 // --- GameObject -----------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_nextObjectId++), transform_(*this) {}
+GameObject::GameObject(std::string name) : transform_(*this), id_(g_nextObjectId++), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Components before children: a component's destructor may still look at its object.

@@ -24,8 +24,8 @@ class Transform {
   void SetLocalPosition(Vec3 p) { localPosition_ = p; }
   Quat GetLocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat r) { localRotation_ = r; }
-  Vec3 GetLocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  inline Vec3 GetLocalScale() const;
+  inline void SetLocalScale(Vec3 s);
   Vec3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
 
@@ -56,12 +56,13 @@ class Transform {
   GameObject& GetGameObject() const { return *owner_; }
 
  private:
+  // Position and rotation are what every frame reads; the scale waits on the object.
   GameObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
-  Vec3 localScale_ = Vec3::One();
 };
 
+// Aligned so that what a frame reads (the parent and the transform) fills the first cache line.
 class GameObject final : public Object {
  public:
   /// An object outside any world (a template's part, or a scene being built).
@@ -152,11 +153,13 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class RoutineScheduler;
+  friend class Transform;
   explicit GameObject(std::string name);
   Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  GameObject* parent_ = nullptr;
+  Transform transform_;
+  World* world_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
@@ -164,9 +167,9 @@ class GameObject final : public Object {
   bool keepAcrossLoads_ = false;
   uint32_t routines_ = 0;  // live routines owned by this object's behaviours
   uint64_t id_;
-  World* world_ = nullptr;
-  GameObject* parent_ = nullptr;
-  Transform transform_;
+  Vec3 localScale_ = Vec3::One();
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -178,10 +181,12 @@ class GameObject final : public Object {
 namespace engine {
 // Behaviours call these every frame: inline, with the fault out of line.
 [[noreturn]] void ThrowNoWorld();
+inline Vec3 Transform::GetLocalScale() const { return owner_->localScale_; }
+inline void Transform::SetLocalScale(Vec3 s) { owner_->localScale_ = s; }
 inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 inline World& Component::GetWorld() const {
-  if (owner_ && owner_->GetWorld()) [[likely]]
-    return *owner_->GetWorld();
+  if (world_) [[likely]]
+    return *world_;
   ThrowNoWorld();
 }
 inline Vec3 Transform::GetPosition() const {

@@ -303,6 +303,10 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
 }
 
 void RoutineScheduler::Invoke(Component& owner, const OperationInfo& op, double delay) {
+  if (owner.delayedCalls_ == UINT16_MAX) {
+    Log::Error(owner.GetLabel() + ": too many delayed calls waiting; " + op.name + " not scheduled");
+    return;
+  }
   ++owner.delayedCalls_;
   delayed_.push_back({&owner, &op, world_.GetTime() + (delay > 0 ? delay : 0), world_.GetFrameCount()});
 }

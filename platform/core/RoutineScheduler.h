@@ -92,7 +92,7 @@ class RoutineScheduler {
   std::vector<Slot> slots_;
   std::size_t finishedSlots_ = 0;
   std::size_t fixedStepWaiters_ = 0;  // most frames have none: skip the walk
-  uint32_t firstLive_ = 0;  // every slot before it has finished
+  uint32_t firstLive_ = 0;            // every slot before it has finished
   RoutineId nextId_ = 1;
   int resumeDepth_ = 0;
   std::vector<DelayedCall> delayed_;

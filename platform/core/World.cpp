@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedSteps = 16;
+constexpr std::size_t kPrefetchAhead = 8;
 
 template <class F>
 void ForEachInTree(GameObject& root, const F& visit) {
@@ -121,6 +123,12 @@ void World::RunPassOf() {
   // Components added during the pass wait for the next frame; the list may grow meanwhile.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // A large scene does not fit the cache: ask for the components a few places ahead, and for
+    // the objects (transforms) of those whose components have arrived by now.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(list[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < count) {
+      if (Component* soon = list[i + kPrefetchAhead / 2]) __builtin_prefetch(soon->owner_);
+    }
     Component* c = list[i];
     if (!c || !c->activeAndEnabled_) continue;
     if constexpr (P == kAnimationPass) {
@@ -350,20 +358,35 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::RegisterComponent(Component& c) {
+  c.world_ = this;
+  if (c.type_->passMask == 0 || c.passSlots_ != Component::kNoSlot) return;
+  if (freePassSlots_.empty()) {
+    c.passSlots_ = static_cast<uint32_t>(passSlots_.size());
+    passSlots_.emplace_back();
+  } else {
+    c.passSlots_ = freePassSlots_.back();
+    freePassSlots_.pop_back();
+  }
+  std::array<uint32_t, kPassCount>& slots = passSlots_[c.passSlots_];
   for (uint32_t p = 0; p < kPassCount; ++p) {
-    if (!(c.type_->passMask & (1u << p)) || c.passSlot_[p] != Component::kNoSlot) continue;
-    c.passSlot_[p] = static_cast<uint32_t>(passes_[p].size());
+    slots[p] = Component::kNoSlot;
+    if (!(c.type_->passMask & (1u << p))) continue;
+    slots[p] = static_cast<uint32_t>(passes_[p].size());
     passes_[p].push_back(&c);
   }
 }
 
 void World::UnregisterComponent(Component& c) {
+  c.world_ = nullptr;
+  if (c.passSlots_ == Component::kNoSlot) return;
+  std::array<uint32_t, kPassCount>& slots = passSlots_[c.passSlots_];
   for (uint32_t p = 0; p < kPassCount; ++p) {
-    if (c.passSlot_[p] == Component::kNoSlot) continue;
-    passes_[p][c.passSlot_[p]] = nullptr;
-    c.passSlot_[p] = Component::kNoSlot;
+    if (slots[p] == Component::kNoSlot) continue;
+    passes_[p][slots[p]] = nullptr;
     ++passHoles_[p];
   }
+  freePassSlots_.push_back(c.passSlots_);
+  c.passSlots_ = Component::kNoSlot;
 }
 
 void World::IndexList::Insert(GameObject& o) {
@@ -610,7 +633,7 @@ void World::DestroyPending() {
     std::size_t out = 0;
     for (Component* c : list) {
       if (!c) continue;
-      c->passSlot_[p] = static_cast<uint32_t>(out);
+      passSlots_[c->passSlots_][p] = static_cast<uint32_t>(out);
       list[out++] = c;
     }
     list.resize(out);

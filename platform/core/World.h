@@ -2,6 +2,7 @@
 // The world: every scene object, the frame, time, routines, contacts and the services the
 // behaviours reach (preference store, random source). One per game; passed, never global.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -225,6 +226,10 @@ class World {
   Index names_;    // active objects by name, in creation order
   std::vector<Component*> passes_[kPassCount];
   std::size_t passHoles_[kPassCount] = {};
+  // Where each registered component sits in each pass list; kept here, not in the component,
+  // so the component's first cache line holds what the frame reads.
+  std::vector<std::array<uint32_t, kPassCount>> passSlots_;
+  std::vector<uint32_t> freePassSlots_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyNow_;
   std::size_t rootHoles_ = 0;  // swept like the pass lists, not after every destroy
