@@ -23,12 +23,13 @@ using engine::Quat;
 using engine::Ref;
 using engine::Vec3;
 
-// The aim points back at its turret by object, not by component: TypeInfoOf cannot yet describe
-// two component types whose fields refer to each other (each description asks for the other).
+class BenchTurret;
+
+// The aim and its turret refer to each other, as a game's parts often do.
 class BenchAim final : public engine::Behaviour {
  public:
   static constexpr const char* kTypeName = "BenchAim";
-  Ref<engine::GameObject> turret;
+  Ref<BenchTurret> turret;
   Ref<engine::Rigidbody> body;
   Vec3 offset{0, 0.5f, 1};
   float turnSpeed = 90;
@@ -117,7 +118,7 @@ struct SpawnScene {
     t.aim = Ref<BenchAim>(&aim);
     t.muzzles.push_back(Ref<engine::GameObject>(&muzzle));
     t.shell = engine::Template{Ref<engine::GameObject>(&shell), "Shell"};
-    aim.turret = Ref<engine::GameObject>(base.get());
+    aim.turret = Ref<BenchTurret>(&t);
     aim.body = Ref<engine::Rigidbody>(&body);
     engine::GameObject& stored = world.StoreTemplate("Turret", std::move(base));
     turret = engine::Template{Ref<engine::GameObject>(&stored), "Turret"};
@@ -139,7 +140,7 @@ struct SpawnScene {
     t.aim = Ref<BenchAim>(&aim);
     t.muzzles.push_back(Ref<engine::GameObject>(&muzzle));
     t.shell = turret.prototype->GetComponent<BenchTurret>()->shell;
-    aim.turret = Ref<engine::GameObject>(&base);
+    aim.turret = Ref<BenchTurret>(&t);
     aim.body = Ref<engine::Rigidbody>(&body);
     return base;
   }
@@ -151,7 +152,7 @@ bool CopyIsWired(const engine::GameObject& copy) {
   if (!t || copy.GetChildCount() != 1) return false;
   const engine::GameObject& barrel = copy.GetChild(0);
   return t->barrel.get() == &barrel && t->aim.get() == barrel.FindComponent<BenchAim>() &&
-         t->aim->turret.get() == &copy && t->aim->body.get() == copy.FindComponent<engine::Rigidbody>() &&
+         t->aim->turret.get() == t && t->aim->body.get() == copy.FindComponent<engine::Rigidbody>() &&
          t->muzzles.size() == 1 && t->muzzles[0].get() == barrel.FindChild("Muzzle") &&
          t->shell;
 }
