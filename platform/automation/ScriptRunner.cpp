@@ -186,7 +186,7 @@ std::string CheckArg(char kind, const ScriptWord& w) {
 struct ScriptRunner::State {
   struct Command;
   using Handler = std::string (State::*)(const Command&);
-  struct Spec {
+  struct CommandForm {
     const char* name;     // the command's words: "expect no pref"
     const char* pattern;  // its arguments, see CheckArg
     const char* usage;
@@ -194,7 +194,7 @@ struct ScriptRunner::State {
     bool traced = true;  // echo prints its own text instead of a trace line
   };
   struct Command {
-    const Spec* spec = nullptr;
+    const CommandForm* form = nullptr;
     ScriptLine line;
     std::vector<ScriptWord> args;
   };
@@ -216,7 +216,7 @@ struct ScriptRunner::State {
   std::size_t errorsEver = 0;
   std::string output;  // what the running command prints
 
-  static const std::vector<Spec>& Specs();
+  static const std::vector<CommandForm>& Grammar();
   int Run(std::string_view script, const std::string& label);
   std::optional<Command> Parse(const ScriptLine& line, std::string& error) const;
   void Print(const std::string& text) {
@@ -269,9 +269,9 @@ struct ScriptRunner::State {
   std::string ClearLog(const Command&);
 };
 
-const std::vector<ScriptRunner::State::Spec>& ScriptRunner::State::Specs() {
+const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Grammar() {
   using S = State;
-  static const std::vector<Spec> specs = {
+  static const std::vector<CommandForm> forms = {
       {"load", "W", "load SCENE", &S::Load},
       {"advance", "P", "advance SECONDS", &S::Advance},
       {"frames", "I", "frames N", &S::FrameCount},
@@ -306,15 +306,15 @@ const std::vector<ScriptRunner::State::Spec>& ScriptRunner::State::Specs() {
       {"echo", "S", "echo \"text\"", &S::Echo, false},
       {"clear log", "", "clear log", &S::ClearLog},
   };
-  return specs;
+  return forms;
 }
 
 std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const ScriptLine& line,
                                                                        std::string& error) const {
   const auto& words = line.words;
-  const Spec* spec = nullptr;
+  const CommandForm* form = nullptr;
   std::size_t nameWords = 0;
-  for (const Spec& s : Specs()) {
+  for (const CommandForm& s : Grammar()) {
     std::vector<std::string_view> parts;
     for (std::string_view n = s.name;;) {
       auto space = n.find(' ');
@@ -326,14 +326,14 @@ std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const Scr
     bool match = true;
     for (std::size_t i = 0; i < parts.size() && match; ++i) match = !words[i].quoted && words[i].text == parts[i];
     if (match) {
-      spec = &s;
+      form = &s;
       nameWords = parts.size();
     }
   }
-  if (!spec) {
+  if (!form) {
     std::string first = words.front().text;
     std::string known;
-    for (const Spec& s : Specs()) {
+    for (const CommandForm& s : Grammar()) {
       std::string_view n = s.name;
       if (words.size() > 1 && n.starts_with(first + " ")) known += (known.empty() ? "" : ", ") + std::string(n);
     }
@@ -345,16 +345,16 @@ std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const Scr
   }
 
   Command cmd;
-  cmd.spec = spec;
+  cmd.form = form;
   cmd.line = line;
   cmd.args.assign(words.begin() + static_cast<long>(nameWords), words.end());
   auto fail = [&](const std::string& why) {
-    error = why + " (usage: " + spec->usage + ")";
+    error = why + " (usage: " + form->usage + ")";
     return std::nullopt;
   };
 
   std::vector<std::string_view> kinds;
-  for (std::string_view p = spec->pattern; !p.empty();) {
+  for (std::string_view p = form->pattern; !p.empty();) {
     auto space = p.find(' ');
     kinds.push_back(p.substr(0, space));
     if (space == std::string_view::npos) break;
@@ -366,7 +366,7 @@ std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const Scr
     char kind = kinds[k].back();
     if (at >= cmd.args.size()) {
       if (optional) break;
-      return fail(std::string(spec->name) + " needs more arguments");
+      return fail(std::string(form->name) + " needs more arguments");
     }
     if (kind == 'E') {
       std::size_t rest = cmd.args.size() - at;
@@ -426,7 +426,7 @@ int ScriptRunner::State::Run(std::string_view script, const std::string& label) 
     int status = kScriptPassed;
     std::string message;
     try {
-      result = (this->*cmd.spec->run)(cmd);
+      result = (this->*cmd.form->run)(cmd);
     } catch (const Stop& stop) {
       status = stop.status;
       message = stop.message;
@@ -445,7 +445,7 @@ int ScriptRunner::State::Run(std::string_view script, const std::string& label) 
               std::to_string(cmd.line.line));
       return status;
     }
-    if (trace && cmd.spec->traced) Print("  " + cmd.line.source + (result.empty() ? "" : "  -> " + result));
+    if (trace && cmd.form->traced) Print("  " + cmd.line.source + (result.empty() ? "" : "  -> " + result));
     if (!output.empty()) {
       out << output;
       out.flush();
