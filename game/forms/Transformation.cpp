@@ -244,14 +244,18 @@ Routine Transformation::transfor_car_set() {
   RobotProfiles[RobotNumber()]->SetActive(true);
 }
 
-Routine Transformation::transfer_robot_set() {
-  co_await engine::Wait(CarRobot_delay);
-  currentCarFigure->SetActive(false);
+void Transformation::RobotArrives(GameObject& figure, const GameObject& fromCamera) {
+  figure.SetActive(false);
   Body(*Robot).SetActive(true);
-  MoveTo(*RobotCamera, *CarCamera);
+  MoveTo(*RobotCamera, fromCamera);
   SetJoystickImages(true);
   RobotInput->SetActive(true);
   RobotCamera->SetActive(true);
+}
+
+Routine Transformation::transfer_robot_set() {
+  co_await engine::Wait(CarRobot_delay);
+  RobotArrives(*currentCarFigure, *CarCamera);
   CarButton->SetActive(true);
 }
 
@@ -274,12 +278,7 @@ Routine Transformation::transfer_bike_set() {
 
 Routine Transformation::transfer_player_set() {
   co_await engine::Wait(BikeRobot_delay);
-  currentBikeFigure->SetActive(false);
-  Body(*Robot).SetActive(true);
-  MoveTo(*RobotCamera, *BikeCameraObject);
-  SetJoystickImages(true);
-  RobotInput->SetActive(true);
-  RobotCamera->SetActive(true);
+  RobotArrives(*currentBikeFigure, *BikeCameraObject);
   BikeButton->SetActive(true);
   CarButton->SetActive(true);
   BeeButton->SetActive(true);
@@ -300,12 +299,7 @@ Routine Transformation::transfor_heli_set() {
 
 Routine Transformation::Heli_Robot_set() {
   co_await engine::Wait(HeliRobot_delay);
-  currentHeliFigure->SetActive(false);
-  Body(*Robot).SetActive(true);
-  MoveTo(*RobotCamera, *BeeCamera);
-  SetJoystickImages(true);
-  RobotInput->SetActive(true);
-  RobotCamera->SetActive(true);
+  RobotArrives(*currentHeliFigure, *BeeCamera);
   CarButton->SetActive(true);
 }
 

@@ -105,6 +105,8 @@ class Transformation : public engine::Behaviour {
   /// The burst at a switch, raised by 1 and gone `delay` + 1 s later.
   void SpawnEffect(engine::Vec3 position, float delay);
   void SetJoystickImages(bool enabled);
+  /// The robot's half of every arrival on foot: figure gone, body, camera, joysticks, controls.
+  void RobotArrives(GameObject& figure, const GameObject& fromCamera);
   void ReturnToRobot(GameObject& figure, const std::string& state, GameObject& vehicle, GameObject& camera,
                      GameObject& input, GameObject* fireButton, float delay, Routine arrival);
 };
