@@ -61,8 +61,8 @@ struct Planned {
 // Per ten objects: 6 movers, 2 seekers, 2 pulsers, interleaved as spawned games interleave them.
 // The first movers carry the tags the seekers look for: one Player, three Respawn points.
 std::vector<Planned> Plan(int count) {
-  static constexpr Kind kPattern[10] = {Kind::Mover, Kind::Mover,  Kind::Seeker, Kind::Mover, Kind::Pulser,
-                                        Kind::Mover, Kind::Mover,  Kind::Seeker, Kind::Mover, Kind::Pulser};
+  static constexpr Kind kPattern[10] = {Kind::Mover, Kind::Mover, Kind::Seeker, Kind::Mover, Kind::Pulser,
+                                        Kind::Mover, Kind::Mover, Kind::Seeker, Kind::Mover, Kind::Pulser};
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> place(-kBound, kBound), speed(-3, 3);
   std::uniform_real_distribution<double> period(0.1, 0.5);

@@ -151,10 +151,9 @@ bool CopyIsWired(const engine::GameObject& copy) {
   auto* t = copy.FindComponent<BenchTurret>();
   if (!t || copy.GetChildCount() != 1) return false;
   const engine::GameObject& barrel = copy.GetChild(0);
-  return t->barrel.get() == &barrel && t->aim.get() == barrel.FindComponent<BenchAim>() &&
-         t->aim->turret.get() == t && t->aim->body.get() == copy.FindComponent<engine::Rigidbody>() &&
-         t->muzzles.size() == 1 && t->muzzles[0].get() == barrel.FindChild("Muzzle") &&
-         t->shell;
+  return t->barrel.get() == &barrel && t->aim.get() == barrel.FindComponent<BenchAim>() && t->aim->turret.get() == t &&
+         t->aim->body.get() == copy.FindComponent<engine::Rigidbody>() && t->muzzles.size() == 1 &&
+         t->muzzles[0].get() == barrel.FindChild("Muzzle") && t->shell;
 }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {

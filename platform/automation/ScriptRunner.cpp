@@ -121,18 +121,12 @@ Expected ReadExpected(const std::vector<ScriptWord>& words, std::size_t from) {
 
 std::string ExpectedText(const Expected& e) {
   switch (e.kind) {
-    case Expected::Num:
-      return e.isInt ? e.text : Number(e.number);
-    case Expected::Text:
-      return Quote(e.text);
-    case Expected::Bool:
-      return e.flag ? "true" : "false";
-    case Expected::None:
-      return "none";
-    case Expected::Vec:
-      return Vector(e.vec);
-    case Expected::Ref:
-      return e.text;
+    case Expected::Num: return e.isInt ? e.text : Number(e.number);
+    case Expected::Text: return Quote(e.text);
+    case Expected::Bool: return e.flag ? "true" : "false";
+    case Expected::None: return "none";
+    case Expected::Vec: return Vector(e.vec);
+    case Expected::Ref: return e.text;
   }
   return "?";
 }
@@ -154,28 +148,20 @@ std::string CheckArg(char kind, const ScriptWord& w) {
   switch (kind) {
     case 'O':
     case 'K':
-    case 'W':
-      return w.text.empty() ? "is empty" : "";
-    case 'T':
-      return w.text.find('.') == std::string::npos ? "must be TARGET.name" : "";
-    case 'N':
-      return n ? "" : "must be a number";
-    case 'P':
-      return n && *n >= 0 ? "" : "must be a number, 0 or more";
-    case 'I':
-      return n && isInt && *n >= 0 && *n <= 1e9 ? "" : "must be a whole number, 0 or more";
-    case 'S':
-      return w.quoted ? "" : "must be a quoted text, \"like this\"";
-    case 'B':
-      return !w.quoted && (w.text == "true" || w.text == "false") ? "" : "must be true or false";
+    case 'W': return w.text.empty() ? "is empty" : "";
+    case 'T': return w.text.find('.') == std::string::npos ? "must be TARGET.name" : "";
+    case 'N': return n ? "" : "must be a number";
+    case 'P': return n && *n >= 0 ? "" : "must be a number, 0 or more";
+    case 'I': return n && isInt && *n >= 0 && *n <= 1e9 ? "" : "must be a whole number, 0 or more";
+    case 'S': return w.quoted ? "" : "must be a quoted text, \"like this\"";
+    case 'B': return !w.quoted && (w.text == "true" || w.text == "false") ? "" : "must be true or false";
     case 'V':
     case 'A':
       if (w.quoted) return "";
       if (!n) return "must be a number (12, 1.5) or a quoted text";
       if (kind == 'V' && isInt && !FitsInt32(*n)) return "does not fit an int (write 1.0e10 for a float)";
       return "";
-    default:
-      return "";
+    default: return "";
   }
 }
 
@@ -530,16 +516,11 @@ Value ScriptRunner::State::ToValue(const Expected& e) const {
     case Expected::Num:
       if (e.isInt) return Value(static_cast<int64_t>(e.number));
       return Value(e.number);
-    case Expected::Text:
-      return Value(e.text);
-    case Expected::Bool:
-      return Value(e.flag);
-    case Expected::None:
-      return Value();
-    case Expected::Vec:
-      return Value(e.vec);
-    case Expected::Ref:
-      return Value(ObjectValue{&objects.Object(e.text)});
+    case Expected::Text: return Value(e.text);
+    case Expected::Bool: return Value(e.flag);
+    case Expected::None: return Value();
+    case Expected::Vec: return Value(e.vec);
+    case Expected::Ref: return Value(ObjectValue{&objects.Object(e.text)});
   }
   return Value();
 }
@@ -618,8 +599,7 @@ std::string ScriptRunner::State::Call(const Command& c) {
     bool isInt = false;
     auto n = w.quoted ? std::nullopt : ParseScriptNumber(w.text, &isInt);
     switch (op->arg) {
-      case ArgKind::None:
-        CannotRun(name + " takes no argument");
+      case ArgKind::None: CannotRun(name + " takes no argument");
       case ArgKind::Int:
         if (!n || !isInt || !FitsInt32(*n)) CannotRun(name + " takes an int");
         arg = Value(static_cast<int64_t>(*n));

@@ -72,26 +72,16 @@ std::string FormatValue(const Value& value) {
 
 std::string_view FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Bool:
-      return "a boolean";
-    case FieldKind::Int:
-      return "a whole number";
-    case FieldKind::Float:
-      return "a number";
-    case FieldKind::String:
-      return "a text";
-    case FieldKind::Vec3:
-      return "a vector";
-    case FieldKind::Object:
-      return "an object reference";
-    case FieldKind::Component:
-      return "a component reference";
-    case FieldKind::Template:
-      return "a template";
-    case FieldKind::Binding:
-      return "a button binding";
-    case FieldKind::List:
-      return "a list";
+    case FieldKind::Bool: return "a boolean";
+    case FieldKind::Int: return "a whole number";
+    case FieldKind::Float: return "a number";
+    case FieldKind::String: return "a text";
+    case FieldKind::Vec3: return "a vector";
+    case FieldKind::Object: return "an object reference";
+    case FieldKind::Component: return "a component reference";
+    case FieldKind::Template: return "a template";
+    case FieldKind::Binding: return "a button binding";
+    case FieldKind::List: return "a list";
   }
   return "?";
 }

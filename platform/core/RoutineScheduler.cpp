@@ -174,15 +174,12 @@ bool RoutineScheduler::Due(const Slot& s) {
   switch (s.kind) {
     case WaitKind::Seconds:
       return world_.GetFrameCount() > s.yieldFrame && world_.GetTime() + kTimeEpsilon >= s.wakeTime;
-    case WaitKind::Frame:
-      return world_.GetFrameCount() > s.yieldFrame;
-    case WaitKind::Signal:
-      return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
+    case WaitKind::Frame: return world_.GetFrameCount() > s.yieldFrame;
+    case WaitKind::Signal: return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
     case WaitKind::Running:
     case WaitKind::FixedStep:
     case WaitKind::Condition:
-    case WaitKind::Finished:
-      return false;
+    case WaitKind::Finished: return false;
   }
   return false;
 }

@@ -129,9 +129,7 @@ std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, std::string* why) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
       return PrefValue(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
     }
-    default:
-      *why = "unknown type code " + std::to_string(type);
-      return std::nullopt;
+    default: *why = "unknown type code " + std::to_string(type); return std::nullopt;
   }
   *why = "its value is not stored as its type code says";
   return std::nullopt;

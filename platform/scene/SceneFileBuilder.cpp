@@ -211,14 +211,10 @@ bool ParseIndexStep(std::string_view step, std::size_t& index) {
 
 std::string_view ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None:
-      return "no argument";
-    case ArgKind::Int:
-      return "a whole number";
-    case ArgKind::Float:
-      return "a number";
-    case ArgKind::Text:
-      return "a text";
+    case ArgKind::None: return "no argument";
+    case ArgKind::Int: return "a whole number";
+    case ArgKind::Float: return "a number";
+    case ArgKind::Text: return "a text";
   }
   return "?";
 }
@@ -681,8 +677,7 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
     case FieldKind::Bool:
     case FieldKind::Int:
     case FieldKind::Float:
-    case FieldKind::String:
-      return ReadScalar(kind, j, scope, out, error);
+    case FieldKind::String: return ReadScalar(kind, j, scope, out, error);
     case FieldKind::Vec3: {
       Vec3 v;
       if (!ReadVector(j, scope, v, error)) return false;
@@ -726,8 +721,7 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
       out = Value(TemplateValue{prototype, name});
       return true;
     }
-    case FieldKind::Binding:
-      return ConvertBinding(j, scope, out, error);
+    case FieldKind::Binding: return ConvertBinding(j, scope, out, error);
     case FieldKind::List: {
       if (j.is_null()) {
         out = Value{};
@@ -859,9 +853,7 @@ bool SceneFileBuilder::ConvertBinding(const Json& j, const LoopScope* scope, Val
     Value arg;
     bool ok = false;
     switch (op->arg) {
-      case ArgKind::None:
-        error = "arg: " + call + " takes no argument";
-        return false;
+      case ArgKind::None: error = "arg: " + call + " takes no argument"; return false;
       case ArgKind::Int: {
         int64_t i;
         ok = ReadInteger(*argValue, scope, i, error);

@@ -33,29 +33,17 @@ Routine Child(bool waits) {
 Routine AwaitThenNote(AwaitPlan plan) {
   Note("began");
   switch (plan.kind) {
-    case Await::NextFrame:
-      co_await NextFrame();
-      break;
-    case Await::Seconds:
-      co_await Wait(plan.seconds);
-      break;
-    case Await::FixedStep:
-      co_await NextFixedStep();
-      break;
+    case Await::NextFrame: co_await NextFrame(); break;
+    case Await::Seconds: co_await Wait(plan.seconds); break;
+    case Await::FixedStep: co_await NextFixedStep(); break;
     case Await::Until: {
       auto raised = [flag = plan.flag] { return *flag; };
       co_await Until(raised);
       break;
     }
-    case Await::Signal:
-      co_await WaitSignal{plan.signal};
-      break;
-    case Await::ChildThatWaits:
-      co_await Child(true);
-      break;
-    case Await::ChildThatDoesNot:
-      co_await Child(false);
-      break;
+    case Await::Signal: co_await WaitSignal{plan.signal}; break;
+    case Await::ChildThatWaits: co_await Child(true); break;
+    case Await::ChildThatDoesNot: co_await Child(false); break;
   }
   Note("resumed");
 }

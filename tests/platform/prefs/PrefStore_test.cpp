@@ -27,10 +27,8 @@ struct ReadCase {
 
 PrefValue Read(const PrefStore& store, ReadAs read, const std::optional<PrefValue>& fallback) {
   switch (read) {
-    case ReadAs::Int:
-      return fallback ? store.GetInt("k", std::get<int32_t>(*fallback)) : store.GetInt("k");
-    case ReadAs::Float:
-      return fallback ? store.GetFloat("k", std::get<float>(*fallback)) : store.GetFloat("k");
+    case ReadAs::Int: return fallback ? store.GetInt("k", std::get<int32_t>(*fallback)) : store.GetInt("k");
+    case ReadAs::Float: return fallback ? store.GetFloat("k", std::get<float>(*fallback)) : store.GetFloat("k");
     case ReadAs::String:
       return fallback ? store.GetString("k", std::get<std::string>(*fallback)) : store.GetString("k");
   }

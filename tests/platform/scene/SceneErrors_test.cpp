@@ -325,15 +325,9 @@ TEST_F(SceneErrorsTest, MangledFilesNeverThrowOrHalfBuild) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       std::size_t at = rng() % text.size();
       switch (rng() % 3) {
-        case 0:
-          text[at] = alphabet[rng() % alphabet.size()];
-          break;
-        case 1:
-          text.erase(at, 1 + rng() % 8);
-          break;
-        default:
-          text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 12));
-          break;
+        case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
+        case 1: text.erase(at, 1 + rng() % 8); break;
+        default: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 12)); break;
       }
     }
     check(text);
