@@ -108,6 +108,23 @@ TEST_F(FormshiftBinary, APrefSetInOneRunIsThereInTheNext) {
   EXPECT_NE(wrong.out.find("wrong.fsa:2: expect pref Coins 13: expected 13, found 12"), std::string::npos) << wrong.out;
 }
 
+TEST_F(FormshiftBinary, ADamagedStoreIsMovedAsideAndTheGameGoesOn) {
+  Write(prefs_, std::string(5000, 'x'));  // not a database at all
+  Result r = Run(WithPrefs(Script("play.fsa", "frames 2\nset pref Coins 3\nexpect pref Coins 3\n")));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find(prefs_.string()), std::string::npos) << "the message names the file: " << r.err;
+  bool aside = false;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0) {
+      aside = ReadAll(entry.path()) == std::string(5000, 'x');
+    }
+  }
+  EXPECT_TRUE(aside) << "the damaged file is kept, byte for byte";
+  // The fresh store works across runs.
+  Result again = Run(WithPrefs(Script("again.fsa", "expect pref Coins 3\n")));
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+}
+
 TEST_F(FormshiftBinary, WithoutPrefsOptionTheStoreComesFromTheEnvironment) {
   fs::path envStore = dir_ / "from-env.db";
   Result set = Run(Headless(Script("set.fsa", "set pref Level 4\n")), "FORMSHIFT_PREFS=" + Shell(envStore.string()));
