@@ -106,34 +106,30 @@ void Transformation::SetJoystickImages(bool enabled) {
 
 // --- Leaving the robot --------------------------------------------------------------------------
 
-void Transformation::RobotToCar() {
-  ShowFigure(*currentCarFigure, *Robot, "RobotToCar.");
-  CarButton->SetActive(false);
+void Transformation::LeaveRobotForVehicle(GameObject& figure, const std::string& state,
+                                          std::initializer_list<GameObject*> buttons, int form, GameObject& vehicle,
+                                          float delay, Routine arrival) {
+  ShowFigure(figure, *Robot, state);
+  for (GameObject* button : buttons) button->SetActive(false);
   sound_of_transform->Play();
-  vehicleNumber = 1;
+  vehicleNumber = form;
   Body(*Robot).SetActive(false);
-  CarryHealth(*Robot, *Car);
+  CarryHealth(*Robot, vehicle);
   RobotCamera->SetActive(false);
   SetJoystickImages(false);
   RobotInput->SetActive(false);
-  SpawnEffect(Robot->GetTransform().GetPosition(), CarRobot_delay);
-  StartRoutine(transfor_car_set());
+  SpawnEffect(Robot->GetTransform().GetPosition(), delay);
+  StartRoutine(std::move(arrival));
+}
+
+void Transformation::RobotToCar() {
+  LeaveRobotForVehicle(*currentCarFigure, "RobotToCar.", {&CarButton.Need()}, 1, *Car, CarRobot_delay,
+                       transfor_car_set());
 }
 
 void Transformation::RobottoBike() {
-  ShowFigure(*currentBikeFigure, *Robot, "RobotToBike");
-  CarButton->SetActive(false);
-  BikeButton->SetActive(false);
-  BeeButton->SetActive(false);
-  sound_of_transform->Play();
-  vehicleNumber = 3;
-  Body(*Robot).SetActive(false);
-  CarryHealth(*Robot, *Bike);
-  RobotCamera->SetActive(false);
-  SetJoystickImages(false);
-  RobotInput->SetActive(false);
-  SpawnEffect(Robot->GetTransform().GetPosition(), BikeRobot_delay);
-  StartRoutine(transfer_bike_set());
+  LeaveRobotForVehicle(*currentBikeFigure, "RobotToBike", {&CarButton.Need(), &BikeButton.Need(), &BeeButton.Need()}, 3,
+                       *Bike, BikeRobot_delay, transfer_bike_set());
 }
 
 void Transformation::RobotToHeli() {

@@ -2,6 +2,7 @@
 // The player's four forms in the play scene (robot, car, Bee, bike): the eight switches between
 // them and the timed arrivals that show the new form once its transformation figure has played.
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/anim/Animator.h"
@@ -107,6 +108,9 @@ class Transformation : public engine::Behaviour {
   void SetJoystickImages(bool enabled);
   /// The robot's half of every arrival on foot: figure gone, body, camera, joysticks, controls.
   void RobotArrives(GameObject& figure, const GameObject& fromCamera);
+  /// The departure from the robot to the car or the bike; the Bee's differs and is written out.
+  void LeaveRobotForVehicle(GameObject& figure, const std::string& state, std::initializer_list<GameObject*> buttons,
+                            int form, GameObject& vehicle, float delay, Routine arrival);
   void ReturnToRobot(GameObject& figure, const std::string& state, GameObject& vehicle, GameObject& camera,
                      GameObject& input, GameObject* fireButton, float delay, Routine arrival);
 };
