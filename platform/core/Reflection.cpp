@@ -61,6 +61,16 @@ std::string FormatValue(const Value& value) {
       if (b.argument && !b.argument->IsNone()) s += "(" + FormatValue(*b.argument) + ")";
       return s;
     }
+    std::string operator()(Vec2 v) const { return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ")"; }
+    std::string operator()(Quat q) const {
+      return "(" + FormatNumber(q.x) + ", " + FormatNumber(q.y) + ", " + FormatNumber(q.z) + ", " + FormatNumber(q.w) +
+             ")";
+    }
+    std::string operator()(Color c) const {
+      return "rgba(" + FormatNumber(c.r) + ", " + FormatNumber(c.g) + ", " + FormatNumber(c.b) + ", " +
+             FormatNumber(c.a) + ")";
+    }
+    std::string operator()(const AssetValue& a) const { return a.path.empty() ? "none" : Quote(a.path); }
     std::string operator()(const ValueList& list) const {
       std::string s = "[";
       for (std::size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + FormatValue(list[i]);

@@ -28,6 +28,16 @@ struct TemplateValue {
   bool operator==(const TemplateValue&) const = default;
 };
 
+/// The kinds of file a field can name, resolved against the content folder.
+enum class AssetKind { Picture, Sound, Material, Mesh, Font };
+
+/// A file of content/ that a field names, by its path relative to content/ ("" : none).
+struct AssetValue {
+  AssetKind kind = AssetKind::Picture;
+  std::string path;
+  bool operator==(const AssetValue&) const = default;
+};
+
 struct Value;
 using ValueList = std::vector<Value>;
 
@@ -41,7 +51,7 @@ struct BindingValue {
 
 struct Value {
   using Variant = std::variant<std::monostate, bool, int64_t, double, std::string, Vec3, ObjectValue, TemplateValue,
-                               BindingValue, ValueList>;
+                               BindingValue, ValueList, Vec2, Quat, Color, AssetValue>;
   Variant v;
 
   Value() = default;
