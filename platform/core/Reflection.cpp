@@ -92,6 +92,11 @@ std::string_view FieldKindName(FieldKind kind) {
     case FieldKind::Template: return "a template";
     case FieldKind::Binding: return "a button binding";
     case FieldKind::List: return "a list";
+    case FieldKind::Vec2: return "a 2D vector";
+    case FieldKind::Quat: return "a rotation";
+    case FieldKind::Color: return "a colour";
+    case FieldKind::Enum: return "a name from a set";
+    case FieldKind::Asset: return "a content file";
   }
   return "?";
 }

@@ -22,7 +22,7 @@ namespace engine {
 
 class GameObject;
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Object, Component, Template, Binding, List };
+enum class FieldKind { Bool, Int, Float, String, Vec3, Object, Component, Template, Binding, List, Vec2, Quat, Color, Enum, Asset };
 
 /// A spawnable template, as a field holds it.
 struct Template {
@@ -149,6 +149,37 @@ struct ValueTraits<Vec3> {
   static std::string Set(Vec3& out, const Value& v) {
     if (auto* x = v.As<Vec3>()) return out = *x, "";
     return "expects [x, y, z]";
+  }
+};
+
+template <>
+struct ValueTraits<Vec2> {
+  static constexpr FieldKind kind = FieldKind::Vec2;
+  static Value Get(Vec2 x) { return Value(x); }
+  static std::string Set(Vec2& out, const Value& v) {
+    if (auto* x = v.As<Vec2>()) return out = *x, "";
+    return "expects [x, y]";
+  }
+};
+
+template <>
+struct ValueTraits<Quat> {
+  static constexpr FieldKind kind = FieldKind::Quat;
+  static Value Get(Quat x) { return Value(x); }
+  static std::string Set(Quat& out, const Value& v) {
+    if (auto* x = v.As<Quat>()) return out = *x, "";
+    if (auto* e = v.As<Vec3>()) return out = Quat::Euler(*e), "";
+    return "expects Euler angles [x, y, z]";
+  }
+};
+
+template <>
+struct ValueTraits<Color> {
+  static constexpr FieldKind kind = FieldKind::Color;
+  static Value Get(Color x) { return Value(x); }
+  static std::string Set(Color& out, const Value& v) {
+    if (auto* x = v.As<Color>()) return out = *x, "";
+    return "expects a colour";
   }
 };
 

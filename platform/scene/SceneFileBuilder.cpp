@@ -722,6 +722,11 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
       return true;
     }
     case FieldKind::Binding: return ConvertBinding(j, scope, out, error);
+    case FieldKind::Vec2:
+    case FieldKind::Quat:
+    case FieldKind::Color:
+    case FieldKind::Enum:
+    case FieldKind::Asset: break;  // not readable from scene files yet
     case FieldKind::List: {
       if (j.is_null()) {
         out = Value{};
