@@ -13,6 +13,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
 
 #ifndef FORMSHIFT_CONTENT_DIR
@@ -57,6 +58,7 @@ int Run(const app::Options& options) {
   world.SetPrefs(engine::SqlitePrefStore::Open(prefsPath));
   if (options.seed) world.GetRandom().Seed(*options.seed);
 
+  engine::ContentRoot::Set(content);
   engine::SceneLibrary library(content);
   library.Install(world);
 
