@@ -22,9 +22,9 @@ namespace engine {
 
 class World;
 
-/// Owns one of each service, never none. Set* takes ownership and returns the new service (the
-/// old one is destroyed at once); it throws on nullptr, a wiring mistake. A reference from Get* lasts until that
-/// service is replaced: behaviours ask each time rather than keep it.
+/// Owns one of each service, never none. Set* takes ownership and returns the new service; the
+/// old one is destroyed at once, so a reference from Get* lasts only until its service is
+/// replaced: behaviours ask each time rather than keep one. nullptr throws (a wiring mistake).
 class Services {
  public:
   /// `world` feeds the headless input its frame count and must outlive the services.
