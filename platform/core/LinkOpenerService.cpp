@@ -1,5 +1,6 @@
 #include "platform/core/LinkOpenerService.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -94,8 +95,20 @@ bool SystemLinkOpener::Launch(const std::string& url) {
   // posix_spawnp takes char* const[]; the strings outlive the call.
   std::string program = program_, link = url;
   char* argv[] = {program.data(), link.data(), nullptr};
+  // The handler (and the browser it may become) gets no stdin and none of the game's open
+  // files (the save store, sockets), and a session of its own, so a Ctrl-C to the game leaves
+  // the browser alone.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  int err = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
+  int err = posix_spawnp(&pid, program_.c_str(), &files, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
   if (err != 0) {
     Log::Error("could not start " + program_ + " to open a link: " + std::strerror(err));
     return false;

@@ -3,6 +3,7 @@
 
 #include "platform/core/LinkOpenerService.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -96,8 +97,11 @@ class SystemLinkOpenerTest : public ::testing::Test {
     argsFile = dir / "args";
     marker = dir / "marker";
     fs::path script = dir / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << argsFile.string()
-                          << "'\n";
+    // It also notes whether it got the game's stdin and a file the game left open on fd 42.
+    std::ofstream(script)
+        << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << argsFile.string() << "'\n"
+        << "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/42 ] && echo fd42-open || echo fd42-closed; } > '"
+        << (dir / "handler").string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     std::string path = dir.string() + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
     setenv("PATH", path.c_str(), 1);
@@ -133,6 +137,22 @@ TEST_F(SystemLinkOpenerTest, StartsTheHandlerWithTheLinkAsOneArgumentAndNoShell)
   ASSERT_TRUE(opener.WaitForHandlers(10));
   EXPECT_EQ(ReadArgs(), url + "\n");
   EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(SystemLinkOpenerTest, TheHandlerGetsNoneOfTheGamesOpenFiles) {
+  int held = open((dir / "held").c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(dup2(held, 42), 42);  // inherited by default: no close-on-exec
+  ASSERT_EQ(dup2(held, 0), 0);    // the game's stdin, whatever ran the test
+  SystemLinkOpener opener;
+  ASSERT_TRUE(opener.OpenLink("https://example.com/"));
+  ASSERT_TRUE(opener.WaitForHandlers(10));
+  std::ifstream in(dir / "handler");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "/dev/null\nfd42-closed\n");
+  close(42);
+  close(held);
 }
 
 TEST_F(SystemLinkOpenerTest, ARefusedLinkStartsNothing) {
