@@ -1,7 +1,10 @@
 #include "platform/core/PhysicsQueryService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 

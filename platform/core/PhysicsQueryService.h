@@ -19,9 +19,9 @@ inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 /// The nearest hit of a cast. `collider` is empty when the shape hit has no collider (a
 /// headless test shape). Values, safe to keep.
 struct CastHit {
-  Vec3 point{};        // where the ray, or the sphere's centre path, meets the surface
+  Vec3 point{};        // where the ray, or the swept sphere, touches the surface
   Vec3 normal{};       // unit, facing the caster
-  float distance = 0;  // metres along the direction from the origin
+  float distance = 0;  // metres the ray, or the sphere's centre, travelled from the origin
   Ref<Collider> collider;
 };
 
@@ -29,7 +29,8 @@ class PhysicsQueryService {
  public:
   virtual ~PhysicsQueryService() = default;
   /// The nearest hit within `maxDistance` metres along `direction` (need not be unit) on the
-  /// layers of `layerMask`; nothing when the direction is zero or nothing is hit.
+  /// layers of `layerMask`; nothing when the direction is zero or nothing is hit. A shape that
+  /// already holds the origin is not hit.
   virtual std::optional<CastHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance,
                                          uint32_t layerMask = kAllLayers) const = 0;
   /// As CastRay for a sphere of `radius` metres swept from `origin`; `point` is on the surface.
