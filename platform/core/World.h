@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/Services.h"
 
 namespace engine {
 
@@ -130,6 +131,8 @@ class World {
   PrefStore& Prefs() { return *prefs_; }
   void SetPrefs(std::unique_ptr<PrefStore> prefs);
   Random& GetRandom() { return random_; }
+  /// Physics queries, navigation, input, clock, links and the rest; headless until replaced.
+  Services& GetServices() { return services_; }
   /// The physics backend's step, called with the fixed delta.
   void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
   /// Drawing; GUI callbacks run only while a renderer is attached.
@@ -275,6 +278,7 @@ class World {
   Random random_;
   std::function<void(float)> physicsStep_;
   std::function<void()> renderer_;
+  Services services_{*this};
 };
 
 }  // namespace engine
