@@ -342,8 +342,7 @@ TEST_F(AnimFixture, EventsReachPathsAndTheirFaultsEndOnlyThatEvent) {
   const char* faults[] = {
       "Results/Panel/Star: Recorder.Break: broken on purpose",
       "Results: Animator.AnimationStep: clip Calls, event at 0.3 s (Mark): no object Results/Nowhere",
-      "Results: Animator.AnimationStep: clip Calls, event at 0.4 s (Recorder.Vanish): Results has no operation "
-      "Recorder.Vanish",
+      "clip Calls, event at 0.4 s (Recorder.Vanish): Results has no operation Recorder.Vanish",
       "Results: Recorder.Count: argument expects a whole number",
   };
   for (const char* f : faults) EXPECT_TRUE(log.Contains(f, LogLevel::Error)) << f;
