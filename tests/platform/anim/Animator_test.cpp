@@ -79,6 +79,31 @@ TEST_F(AnimFixture, EventFiresAtItsTimeOnceAndAgainEachLoop) {
   }
 }
 
+// Plays a state from the every-frame pass of its second frame, as a game behaviour would.
+class PlayOnSecondFrame : public Behaviour {
+ public:
+  Ref<Animator> animator;
+  int frames = 0;
+  void Update() override {
+    if (++frames == 2) animator->Play("Pulse");
+  }
+};
+
+TEST_F(AnimFixture, AStartEventFiresInTheAnimationPhaseOfTheFramePlayWasCalledIn) {
+  WriteClip("Pulse", R"({"length": 1, "events": [{"time": 0, "call": "Say", "argument": "start"}]})");
+  GameObject& o = world.CreateObject("Pulser");
+  auto& rec = o.AddComponent<Recorder>();
+  auto& a = o.AddComponent<Animator>();
+  a.states = {"Idle", "Pulse"};
+  a.clips = {"", "Pulse"};
+  o.AddComponent<PlayOnSecondFrame>().animator = Ref<Animator>(&a);
+  world.Frame(0.25);
+  EXPECT_TRUE(rec.calls.empty());
+  world.Frame(0.25);
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"Say start"});
+  EXPECT_NEAR(a.StateTime(), 0.25, 1e-6);
+}
+
 TEST_F(AnimFixture, EventsJumpedInOneFrameAllFireInOrder) {
   // Written out of order on purpose: they fire by time, equal times in file order.
   WriteClip("Burst", R"({"length": 0.4, "loop": true, "events": [
