@@ -41,7 +41,7 @@ class Gauge : public Component {
   }
 };
 
-/// Records the calls clip events make, with the clip time they came at.
+/// Records the calls clip events make, in order.
 class Recorder : public Component {
  public:
   static constexpr const char* kTypeName = "Recorder";
