@@ -129,6 +129,21 @@ bool ReadScalar(FieldKind kind, const Json& j, const LoopScope* scope, Value& ou
   return false;
 }
 
+// The usage a field of `kind` gives for a value of the wrong shape.
+bool ValueTraitsUsage(FieldKind kind, std::string& error) {
+  Vec2 v2;
+  Quat q;
+  Color c;
+  Value none;
+  switch (kind) {
+    case FieldKind::Vec2: error = ValueTraits<Vec2>::Set(v2, none); break;
+    case FieldKind::Quat: error = ValueTraits<Quat>::Set(q, none); break;
+    case FieldKind::Color: error = ValueTraits<Color>::Set(c, none); break;
+    default: error = "expects " + std::string(FieldKindName(kind)); break;
+  }
+  return false;
+}
+
 std::string_view ArgKindName(ArgKind kind) {
   switch (kind) {
     case ArgKind::None: return "no argument";
@@ -209,27 +224,69 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
       return true;
     }
     case FieldKind::Binding: return ConvertBinding(j, scope, out, error);
-    case FieldKind::Vec2:
-    case FieldKind::Quat:
     case FieldKind::Color:
+      if (j.is_string()) {
+        std::string text;
+        if (!ReadText(j, scope, text, error)) return false;
+        out = Value(std::move(text));
+        return true;
+      }
+      [[fallthrough]];
+    case FieldKind::Vec2:
+    case FieldKind::Quat: {
+      // The field's own conversion judges the count and the range, as it does for the runner.
+      if (!j.is_array() || j.size() > 4) return ValueTraitsUsage(kind, error);
+      ValueList numbers;
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        double d;
+        if (!ReadNumber(j[i], scope, d, error)) {
+          error = "entry " + std::to_string(i) + ": " + error;
+          return false;
+        }
+        numbers.emplace_back(d);
+      }
+      out = Value(std::move(numbers));
+      return true;
+    }
     case FieldKind::Enum:
-    case FieldKind::Asset: break;  // not readable from scene files yet
+      if (!j.is_string() && !j.is_number()) {
+        error = "expects one of " + JoinNames(field.names);
+        return false;
+      }
+      return ReadScalar(kind, j, scope, out, error);
+    case FieldKind::Asset: {
+      if (j.is_null()) {
+        out = Value{};
+        return true;
+      }
+      std::string path;
+      if (!j.is_string()) {
+        error = "expects the path of " + std::string(AssetKindName(field.asset)) + " in the content folder, or null";
+        return false;
+      }
+      if (!ReadText(j, scope, path, error)) return false;
+      out = Value(std::move(path));
+      return true;
+    }
     case FieldKind::List: {
       if (j.is_null()) {
         out = Value{};
         return true;
       }
-      if (depth > 0) {
-        error = "expects " + std::string(FieldKindName(field.element)) + ", not a list";
+      if (static_cast<std::size_t>(depth) >= field.elements.size()) {
+        error = "expects " +
+                std::string(FieldKindName(field.elements.empty() ? field.element : field.elements.back())) +
+                ", not a list";
         return false;
       }
+      FieldKind entryKind = field.elements[static_cast<std::size_t>(depth)];
       std::vector<Item> items;
       if (!ExpandItems(j, vars, items, error, 0)) return false;
       ValueList list;
       list.reserve(items.size());
       for (std::size_t i = 0; i < items.size(); ++i) {
         Value item;
-        if (!Convert(field, field.element, *items[i].value, items[i].vars, item, error, depth + 1)) {
+        if (!Convert(field, entryKind, *items[i].value, items[i].vars, item, error, depth + 1)) {
           error = "entry " + std::to_string(i) + ": " + error;
           return false;
         }
