@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <unordered_map>
 
 #include "platform/core/ContentRoot.h"
@@ -282,13 +283,18 @@ std::string_view AssetKindName(AssetKind kind) {
 }
 
 namespace {
-std::vector<std::string_view> Extensions(AssetKind kind) {
+std::span<const std::string_view> Extensions(AssetKind kind) {
+  static constexpr std::string_view kPicture[] = {".png", ".jpg", ".jpeg"};
+  static constexpr std::string_view kSound[] = {".wav", ".ogg"};
+  static constexpr std::string_view kMaterial[] = {".json"};
+  static constexpr std::string_view kMesh[] = {".json", ".obj"};
+  static constexpr std::string_view kFont[] = {".ttf", ".otf"};
   switch (kind) {
-    case AssetKind::Picture: return {".png", ".jpg", ".jpeg"};
-    case AssetKind::Sound: return {".wav", ".ogg"};
-    case AssetKind::Material: return {".json"};
-    case AssetKind::Mesh: return {".json", ".obj"};
-    case AssetKind::Font: return {".ttf", ".otf"};
+    case AssetKind::Picture: return kPicture;
+    case AssetKind::Sound: return kSound;
+    case AssetKind::Material: return kMaterial;
+    case AssetKind::Mesh: return kMesh;
+    case AssetKind::Font: return kFont;
   }
   return {};
 }
@@ -299,17 +305,32 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// What the file system said about each resolved path. Bounded: a flood of distinct paths (from a
-// fuzzer, say) starts it over rather than growing it.
-std::unordered_map<std::string, bool>& ExistenceCache() {
-  static std::unordered_map<std::string, bool> cache;
-  return cache;
+// What was found for each path (its error, empty when fine), for the content folder it was found
+// in. Bounded: a flood of distinct paths (from a fuzzer, say) starts it over rather than growing.
+struct AssetChecks {
+  std::filesystem::path::string_type folder;
+  std::unordered_map<std::string, std::string> results;
+};
+AssetChecks& Remembered() {
+  static AssetChecks checks;
+  return checks;
 }
 constexpr std::size_t kMaxRememberedPaths = 4096;
+
+std::string CheckPathAndFile(const std::string& path) {
+  std::string error;
+  if (!ContentRoot::IsContentPath(path, error)) return ShortText(path) + ": " + error;
+  if (ContentRoot::Get().empty()) return "";
+  std::optional<std::filesystem::path> file = ContentRoot::Resolve(path, error);
+  if (!file) return ShortText(path) + ": " + error;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*file, ec)) return "no file " + ShortText(path) + " in the content folder";
+  return "";
+}
 }  // namespace
 
 std::string CheckAssetPath(AssetKind kind, const std::string& path) {
-  std::vector<std::string_view> extensions = Extensions(kind);
+  std::span<const std::string_view> extensions = Extensions(kind);
   bool known =
       std::any_of(extensions.begin(), extensions.end(), [&](std::string_view e) { return EndsWithNoCase(path, e); });
   if (!known) {
@@ -319,23 +340,20 @@ std::string CheckAssetPath(AssetKind kind, const std::string& path) {
     }
     return ShortText(path) + " is not " + std::string(AssetKindName(kind)) + " (expects " + list + ")";
   }
-  std::string error;
-  if (!ContentRoot::IsContentPath(path, error)) return ShortText(path) + ": " + error;
-  if (ContentRoot::Get().empty()) return "";
-  std::optional<std::filesystem::path> file = ContentRoot::Resolve(path, error);
-  if (!file) return ShortText(path) + ": " + error;
-  auto& cache = ExistenceCache();
-  auto it = cache.find(file->string());
-  if (it == cache.end()) {
-    if (cache.size() >= kMaxRememberedPaths) cache.clear();
-    std::error_code ec;
-    it = cache.emplace(file->string(), std::filesystem::is_regular_file(*file, ec)).first;
+  AssetChecks& checks = Remembered();
+  if (checks.folder != ContentRoot::Get().native()) {
+    checks.results.clear();
+    checks.folder = ContentRoot::Get().native();
   }
-  if (!it->second) return "no file " + ShortText(path) + " in the content folder";
-  return "";
+  auto it = checks.results.find(path);
+  if (it == checks.results.end()) {
+    if (checks.results.size() >= kMaxRememberedPaths) checks.results.clear();
+    it = checks.results.emplace(path, CheckPathAndFile(path)).first;
+  }
+  return it->second;
 }
 
-void ForgetAssetChecks() { ExistenceCache().clear(); }
+void ForgetAssetChecks() { Remembered().results.clear(); }
 
 std::string ReadAssetPath(AssetKind kind, const Value& v, std::string& path) {
   if (v.IsNone()) return path.clear(), "";
