@@ -86,6 +86,29 @@ bool ReadVector(const Json& j, const LoopScope* scope, Vec3& out, std::string& e
   return true;
 }
 
+bool ReadRotation(const Json& j, const LoopScope* scope, Quat& out, std::string& error) {
+  if (!j.is_array() || j.size() != 4) {
+    Vec3 euler;
+    if (!ReadVector(j, scope, euler, error)) {
+      if (!j.is_array() || j.size() != 3) error = "expects Euler angles [pitch, yaw, roll] or a quaternion [x, y, z, w]";
+      return false;
+    }
+    out = Quat::Euler(euler);
+    return true;
+  }
+  ValueList numbers;
+  for (std::size_t i = 0; i < 4; ++i) {
+    double d;
+    if (!ReadNumber(j[i], scope, d, error)) {
+      error = "entry " + std::to_string(i) + ": " + error;
+      return false;
+    }
+    numbers.emplace_back(d);
+  }
+  error = ValueTraits<Quat>::Set(out, Value(std::move(numbers)));
+  return error.empty();
+}
+
 }  // namespace scenefile
 
 namespace {

@@ -312,8 +312,9 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
     }
   }
   if (const Json* r = Member(j, "rotation")) {
-    if (ReadVector(*r, scope, v, error)) {
-      transform.SetLocalRotation(Quat::Euler(v));
+    Quat q;
+    if (ReadRotation(*r, scope, q, error)) {
+      transform.SetLocalRotation(q);
     } else {
       Fail(where, "rotation: " + error);
     }

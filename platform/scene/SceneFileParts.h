@@ -54,5 +54,7 @@ bool ReadText(const Json& j, const LoopScope* scope, std::string& out, std::stri
 bool ReadInteger(const Json& j, const LoopScope* scope, int64_t& out, std::string& error);
 bool ReadNumber(const Json& j, const LoopScope* scope, double& out, std::string& error);
 bool ReadVector(const Json& j, const LoopScope* scope, Vec3& out, std::string& error);
+/// Euler angles [pitch, yaw, roll] in degrees, or a quaternion [x, y, z, w] (normalised).
+bool ReadRotation(const Json& j, const LoopScope* scope, Quat& out, std::string& error);
 
 }  // namespace engine::scenefile

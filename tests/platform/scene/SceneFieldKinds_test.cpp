@@ -123,6 +123,35 @@ TEST_F(SceneFieldKindsTest, ReferencesInListsOfListsPointIntoEachSpawnedCopy) {
   EXPECT_EQ(spawned.FindComponent<Looks>()->rows[2][0].get(), spawned.FindChild("B"));
 }
 
+TEST_F(SceneFieldKindsTest, AnObjectsRotationIsEulerAnglesOrAQuaternion) {
+  struct Case {
+    const char* json;
+    Quat expected;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[0, 90, 0]", Quat::Euler(0, 90, 0), ""},
+      {R"([0, 0, "${3}", 4])", Quat(0, 0, 0.6f, 0.8f), ""},
+      {"[0, 0, 0, 0]",
+       {},
+       "object Thing: rotation: a zero quaternion is no rotation (expects Euler angles [x, y, z] in degrees or a "
+       "quaternion [x, y, z, w])"},
+      {"[1, 2]", {}, "object Thing: rotation: expects Euler angles [pitch, yaw, roll] or a quaternion [x, y, z, w]"},
+      {R"([0, 0, 0, "w"])", {}, "object Thing: rotation: entry 3: expects a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string scene = std::string(R"json({"objects": [{"name": "Thing", "rotation": )json") + c.json + "}]}";
+    engine::SceneBuild b = library.BuildFromText(world, scene, "content/scenes/Test.json");
+    if (*c.error) {
+      EXPECT_EQ(b.error, std::string("content/scenes/Test.json: ") + c.error);
+    } else {
+      ASSERT_EQ(b.error, "");
+      EXPECT_EQ(Root(b, "Thing")->GetTransform().GetLocalRotation(), c.expected);
+    }
+  }
+}
+
 struct BadCase {
   const char* field;
   const char* json;
