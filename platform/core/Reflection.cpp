@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -175,7 +176,7 @@ std::string ValueTraits<Binding>::Set(Binding& out, const Value& v) {
 // --- Vectors, rotations and colours ----------------------------------------------------------
 
 namespace {
-// The numbers of a list, when it holds only numbers (at most `max` of them are read).
+// The numbers of a list, when it holds only numbers, each within a float's range.
 bool ReadNumbers(const Value& v, std::vector<double>& out) {
   auto* list = v.As<ValueList>();
   if (!list) return false;
@@ -188,7 +189,8 @@ bool ReadNumbers(const Value& v, std::vector<double>& out) {
     } else {
       return false;
     }
-    if (!std::isfinite(out.back())) return false;
+    // Each becomes a float: past a float's range the cast has no defined value.
+    if (!std::isfinite(out.back()) || std::fabs(out.back()) > std::numeric_limits<float>::max()) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // Describe(TypeBuilder<T>&). That one description serves the scene loader, template copies,
 // button bindings, delayed calls by name and the automation commands.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -117,19 +118,26 @@ struct ValueTraits<bool> {
   }
 };
 
+/// A whole number given as an int or as a double with nothing after the point; false for any
+/// other value, and for a double past int64's range (whose cast would be undefined).
+inline bool WholeNumberOf(const Value& v, int64_t& out) {
+  if (auto* i = v.As<int64_t>()) return out = *i, true;
+  auto* d = v.As<double>();
+  // 2^63 is exact as a double; every double below it in magnitude converts.
+  if (!d || !(*d >= -9223372036854775808.0 && *d < 9223372036854775808.0)) return false;
+  auto x = static_cast<int64_t>(*d);
+  if (static_cast<double>(x) != *d) return false;
+  out = x;
+  return true;
+}
+
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Int;
   static Value Get(T x) { return Value(static_cast<int64_t>(x)); }
   static std::string Set(T& out, const Value& v) {
     int64_t x;
-    if (auto* i = v.As<int64_t>()) {
-      x = *i;
-    } else if (auto* d = v.As<double>(); d && *d == static_cast<double>(static_cast<int64_t>(*d))) {
-      x = static_cast<int64_t>(*d);
-    } else {
-      return "expects a whole number";
-    }
+    if (!WholeNumberOf(v, x)) return "expects a whole number";
     if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         x > static_cast<int64_t>(std::numeric_limits<T>::max())) {
       return "number out of range";
@@ -145,7 +153,13 @@ struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Float;
   static Value Get(T x) { return Value(static_cast<double>(x)); }
   static std::string Set(T& out, const Value& v) {
-    if (auto* d = v.As<double>()) return out = static_cast<T>(*d), "";
+    if (auto* d = v.As<double>()) {
+      // Past the field's range the cast has no defined value.
+      if (std::fabs(*d) > static_cast<double>(std::numeric_limits<T>::max()) && std::isfinite(*d)) {
+        return "number out of range";
+      }
+      return out = static_cast<T>(*d), "";
+    }
     if (auto* i = v.As<int64_t>()) return out = static_cast<T>(*i), "";
     return "expects a number";
   }
@@ -243,13 +257,7 @@ struct ValueTraits<E> {
       return "unknown name \"" + s->substr(0, 80) + "\" (expects one of " + JoinNames(Names()) + ")";
     }
     int64_t number = 0;
-    if (auto* i = v.As<int64_t>()) {
-      number = *i;
-    } else if (auto* d = v.As<double>(); d && *d == static_cast<double>(static_cast<int64_t>(*d))) {
-      number = static_cast<int64_t>(*d);
-    } else {
-      return "expects one of " + JoinNames(Names());
-    }
+    if (!WholeNumberOf(v, number)) return "expects one of " + JoinNames(Names());
     for (const auto& n : EnumNames<E>::kNames) {
       if (static_cast<int64_t>(n.value) == number) return out = n.value, "";
     }

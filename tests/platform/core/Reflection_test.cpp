@@ -231,6 +231,36 @@ TEST(Reflection, ASpawnCopiesEveryNewKind) {
   EXPECT_EQ(c->horn, d.horn);
 }
 
+TEST(Reflection, NumbersPastTheFieldsRangeAreRefusedNotCast) {
+  World world;
+  GameObject& o = world.CreateObject("Gate");
+  auto& counter = o.AddComponent<TrafficCounter>();
+  auto& waypoint = o.AddComponent<Waypoint>();
+  auto& dash = o.AddComponent<Dashboard>();
+  struct Case {
+    Component* component;
+    const char* field;
+    Value input;
+    const char* error;
+  };
+  const Case cases[] = {
+      {&counter, "count", Value(1e30), "expects a whole number"},
+      {&counter, "count", Value(-9.3e18), "expects a whole number"},
+      {&counter, "count", Value(4e9), "number out of range"},
+      {&waypoint, "wait", Value(1e300), "number out of range"},
+      {&dash, "gear", Value(1e30), "expects one of Park, Drive, Reverse"},
+      {&dash, "needle", Value(ValueList{1e300, 0}), "expects [x, y]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- " + FormatValue(c.input));
+    const FieldInfo* f = c.component->GetType().FindField(c.field);
+    ASSERT_NE(f, nullptr);
+    Value before = f->get(*c.component);
+    EXPECT_EQ(f->set(*c.component, c.input), c.error);
+    EXPECT_EQ(f->get(*c.component), before);
+  }
+}
+
 class AssetChecks : public ::testing::Test {
  protected:
   void SetUp() override {
