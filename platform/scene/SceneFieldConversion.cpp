@@ -90,7 +90,8 @@ bool ReadRotation(const Json& j, const LoopScope* scope, Quat& out, std::string&
   if (!j.is_array() || j.size() != 4) {
     Vec3 euler;
     if (!ReadVector(j, scope, euler, error)) {
-      if (!j.is_array() || j.size() != 3) error = "expects Euler angles [pitch, yaw, roll] or a quaternion [x, y, z, w]";
+      if (!j.is_array() || j.size() != 3)
+        error = "expects Euler angles [pitch, yaw, roll] or a quaternion [x, y, z, w]";
       return false;
     }
     out = Quat::Euler(euler);
