@@ -19,6 +19,8 @@ class ContentRoot {
   /// written in data may not be absolute, hold ".." or a backslash, or be empty. The file need not
   /// exist; callers check.
   static std::optional<std::filesystem::path> Resolve(std::string_view relative, std::string& error);
+  /// Resolve's rules on the path alone, for when no content folder is set.
+  static bool IsContentPath(std::string_view relative, std::string& error);
 };
 
 }  // namespace engine

@@ -2,10 +2,17 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <unordered_map>
 
+#include "platform/core/ContentRoot.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -164,6 +171,208 @@ std::string ValueTraits<Binding>::Set(Binding& out, const Value& v) {
   out.call = b->call;
   out.argument = b->argument ? *b->argument : Value{};
   return "";
+}
+
+// --- Vectors, rotations and colours ----------------------------------------------------------
+
+namespace {
+// The numbers of a list, when it holds only numbers, each within a float's range.
+bool ReadNumbers(const Value& v, std::vector<double>& out) {
+  auto* list = v.As<ValueList>();
+  if (!list) return false;
+  out.clear();
+  for (const Value& item : *list) {
+    if (auto* d = item.As<double>()) {
+      out.push_back(*d);
+    } else if (auto* i = item.As<int64_t>()) {
+      out.push_back(static_cast<double>(*i));
+    } else {
+      return false;
+    }
+    // Each becomes a float: past a float's range the cast has no defined value.
+    if (!std::isfinite(out.back()) || std::fabs(out.back()) > std::numeric_limits<float>::max()) return false;
+  }
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHexColor(const std::string& s, Color& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float channels[4] = {1, 1, 1, 1};
+  for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+    int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    channels[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = Color(channels[0], channels[1], channels[2], channels[3]);
+  return true;
+}
+
+std::string ShortText(const std::string& s) { return Quote(s.size() > 80 ? s.substr(0, 80) + "..." : s); }
+}  // namespace
+
+std::string ValueTraits<Vec2>::Set(Vec2& out, const Value& v) {
+  if (auto* x = v.As<Vec2>()) return out = *x, "";
+  std::vector<double> n;
+  if (!ReadNumbers(v, n) || n.size() != 2) return "expects [x, y]";
+  out = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+  return "";
+}
+
+std::string ValueTraits<Quat>::Set(Quat& out, const Value& v) {
+  constexpr const char* kUsage = "expects Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]";
+  if (auto* x = v.As<Quat>()) return out = *x, "";
+  if (auto* e = v.As<Vec3>()) return out = Quat::Euler(*e), "";
+  std::vector<double> n;
+  if (!ReadNumbers(v, n)) return kUsage;
+  if (n.size() == 3) {
+    out = Quat::Euler(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
+    return "";
+  }
+  if (n.size() != 4) return kUsage;
+  double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2] + n[3] * n[3]);
+  if (!(length > 1e-9) || !std::isfinite(length))
+    return "a zero quaternion is no rotation (" + std::string(kUsage) + ")";
+  out = Quat(static_cast<float>(n[0] / length), static_cast<float>(n[1] / length), static_cast<float>(n[2] / length),
+             static_cast<float>(n[3] / length));
+  return "";
+}
+
+std::string ValueTraits<Color>::Set(Color& out, const Value& v) {
+  if (auto* x = v.As<Color>()) return out = *x, "";
+  if (auto* s = v.As<std::string>()) {
+    if (ParseHexColor(*s, out)) return "";
+    return ShortText(*s) + " is not a colour (write \"#rrggbb\" or \"#rrggbbaa\", in hex)";
+  }
+  std::vector<double> n;
+  if (!ReadNumbers(v, n) || (n.size() != 3 && n.size() != 4)) {
+    return "expects a colour: \"#rrggbb\", \"#rrggbbaa\", or [r, g, b] or [r, g, b, a] from 0 to 1";
+  }
+  static constexpr const char* kChannels[] = {"r", "g", "b", "a"};
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    if (n[i] < 0 || n[i] > 1) {
+      return std::string("channel ") + kChannels[i] + " is " + FormatNumber(n[i]) + ", outside 0 to 1";
+    }
+  }
+  out = Color(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+              n.size() == 4 ? static_cast<float>(n[3]) : 1.0f);
+  return "";
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+  return out;
+}
+
+// --- Files of the content folder --------------------------------------------------------------
+
+std::string_view AssetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Picture: return "a picture";
+    case AssetKind::Sound: return "a sound clip";
+    case AssetKind::Material: return "a material";
+    case AssetKind::Mesh: return "a mesh";
+    case AssetKind::Font: return "a font";
+  }
+  return "?";
+}
+
+namespace {
+std::span<const std::string_view> Extensions(AssetKind kind) {
+  static constexpr std::string_view kPicture[] = {".png", ".jpg", ".jpeg"};
+  static constexpr std::string_view kSound[] = {".wav", ".ogg"};
+  static constexpr std::string_view kMaterial[] = {".json"};
+  static constexpr std::string_view kMesh[] = {".json", ".obj"};
+  static constexpr std::string_view kFont[] = {".ttf", ".otf"};
+  switch (kind) {
+    case AssetKind::Picture: return kPicture;
+    case AssetKind::Sound: return kSound;
+    case AssetKind::Material: return kMaterial;
+    case AssetKind::Mesh: return kMesh;
+    case AssetKind::Font: return kFont;
+  }
+  return {};
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// What was found for each path (its error, empty when fine), for the content folder it was found
+// in. Bounded: a flood of distinct paths (from a fuzzer, say) starts it over rather than growing.
+struct AssetChecks {
+  std::filesystem::path::string_type folder;
+  std::unordered_map<std::string, std::string> results;
+};
+AssetChecks& Remembered() {
+  static AssetChecks checks;
+  return checks;
+}
+constexpr std::size_t kMaxRememberedPaths = 4096;
+
+std::string CheckPathAndFile(const std::string& path) {
+  std::string error;
+  if (!ContentRoot::IsContentPath(path, error)) return ShortText(path) + ": " + error;
+  if (ContentRoot::Get().empty()) return "";
+  std::optional<std::filesystem::path> file = ContentRoot::Resolve(path, error);
+  if (!file) return ShortText(path) + ": " + error;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*file, ec)) return "no file " + ShortText(path) + " in the content folder";
+  return "";
+}
+}  // namespace
+
+std::string CheckAssetPath(AssetKind kind, const std::string& path) {
+  std::span<const std::string_view> extensions = Extensions(kind);
+  bool known =
+      std::any_of(extensions.begin(), extensions.end(), [&](std::string_view e) { return EndsWithNoCase(path, e); });
+  if (!known) {
+    std::string list;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+      list += (i == 0 ? "" : i + 1 == extensions.size() ? " or " : ", ") + std::string(extensions[i]);
+    }
+    return ShortText(path) + " is not " + std::string(AssetKindName(kind)) + " (expects " + list + ")";
+  }
+  AssetChecks& checks = Remembered();
+  if (checks.folder != ContentRoot::Get().native()) {
+    checks.results.clear();
+    checks.folder = ContentRoot::Get().native();
+  }
+  auto it = checks.results.find(path);
+  if (it == checks.results.end()) {
+    if (checks.results.size() >= kMaxRememberedPaths) checks.results.clear();
+    it = checks.results.emplace(path, CheckPathAndFile(path)).first;
+  }
+  return it->second;
+}
+
+void ForgetAssetChecks() { Remembered().results.clear(); }
+
+std::string ReadAssetPath(AssetKind kind, const Value& v, std::string& path) {
+  if (v.IsNone()) return path.clear(), "";
+  if (auto* a = v.As<AssetValue>()) {
+    if (a->kind != kind) {
+      return "expects " + std::string(AssetKindName(kind)) + ", not " + std::string(AssetKindName(a->kind));
+    }
+    path = a->path;
+  } else if (auto* s = v.As<std::string>()) {
+    path = *s;
+  } else {
+    return "expects the path of " + std::string(AssetKindName(kind)) + " in the content folder";
+  }
+  if (path.empty()) return "";
+  std::string error = CheckAssetPath(kind, path);
+  if (!error.empty()) path.clear();
+  return error;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {

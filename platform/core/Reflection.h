@@ -3,6 +3,7 @@
 // Describe(TypeBuilder<T>&). That one description serves the scene loader, template copies,
 // button bindings, delayed calls by name and the automation commands.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -22,7 +23,23 @@ namespace engine {
 
 class GameObject;
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Object, Component, Template, Binding, List, Vec2, Quat, Color, Enum, Asset };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec3,
+  Object,
+  Component,
+  Template,
+  Binding,
+  List,
+  Vec2,
+  Quat,
+  Color,
+  Enum,
+  Asset
+};
 
 /// A spawnable template, as a field holds it.
 struct Template {
@@ -41,8 +58,11 @@ struct Binding {
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  FieldKind element;                  // for lists
-  const TypeInfo* refType = nullptr;  // for component references (and lists of them)
+  FieldKind element;                     // for lists
+  std::vector<FieldKind> elements;       // for lists: the entry kinds, outermost first ({List, Int})
+  const TypeInfo* refType = nullptr;     // for component references (and lists of them)
+  std::vector<std::string> names;        // for enums (and lists of them): the names, in order
+  AssetKind asset = AssetKind::Picture;  // for content files (and lists of them)
   std::function<Value(const Component&)> get;
   /// Returns an error text, empty on success.
   std::function<std::string(Component&, const Value&)> set;
@@ -98,19 +118,26 @@ struct ValueTraits<bool> {
   }
 };
 
+/// A whole number given as an int or as a double with nothing after the point; false for any
+/// other value, and for a double past int64's range (whose cast would be undefined).
+inline bool WholeNumberOf(const Value& v, int64_t& out) {
+  if (auto* i = v.As<int64_t>()) return out = *i, true;
+  auto* d = v.As<double>();
+  // 2^63 is exact as a double; every double below it in magnitude converts.
+  if (!d || !(*d >= -9223372036854775808.0 && *d < 9223372036854775808.0)) return false;
+  auto x = static_cast<int64_t>(*d);
+  if (static_cast<double>(x) != *d) return false;
+  out = x;
+  return true;
+}
+
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Int;
   static Value Get(T x) { return Value(static_cast<int64_t>(x)); }
   static std::string Set(T& out, const Value& v) {
     int64_t x;
-    if (auto* i = v.As<int64_t>()) {
-      x = *i;
-    } else if (auto* d = v.As<double>(); d && *d == static_cast<double>(static_cast<int64_t>(*d))) {
-      x = static_cast<int64_t>(*d);
-    } else {
-      return "expects a whole number";
-    }
+    if (!WholeNumberOf(v, x)) return "expects a whole number";
     if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         x > static_cast<int64_t>(std::numeric_limits<T>::max())) {
       return "number out of range";
@@ -126,7 +153,13 @@ struct ValueTraits<T> {
   static constexpr FieldKind kind = FieldKind::Float;
   static Value Get(T x) { return Value(static_cast<double>(x)); }
   static std::string Set(T& out, const Value& v) {
-    if (auto* d = v.As<double>()) return out = static_cast<T>(*d), "";
+    if (auto* d = v.As<double>()) {
+      // Past the field's range the cast has no defined value.
+      if (std::fabs(*d) > static_cast<double>(std::numeric_limits<T>::max()) && std::isfinite(*d)) {
+        return "number out of range";
+      }
+      return out = static_cast<T>(*d), "";
+    }
     if (auto* i = v.As<int64_t>()) return out = static_cast<T>(*i), "";
     return "expects a number";
   }
@@ -156,30 +189,119 @@ template <>
 struct ValueTraits<Vec2> {
   static constexpr FieldKind kind = FieldKind::Vec2;
   static Value Get(Vec2 x) { return Value(x); }
-  static std::string Set(Vec2& out, const Value& v) {
-    if (auto* x = v.As<Vec2>()) return out = *x, "";
-    return "expects [x, y]";
-  }
+  /// A Vec2, or a list of 2 numbers.
+  static std::string Set(Vec2& out, const Value& v);
 };
 
 template <>
 struct ValueTraits<Quat> {
   static constexpr FieldKind kind = FieldKind::Quat;
   static Value Get(Quat x) { return Value(x); }
-  static std::string Set(Quat& out, const Value& v) {
-    if (auto* x = v.As<Quat>()) return out = *x, "";
-    if (auto* e = v.As<Vec3>()) return out = Quat::Euler(*e), "";
-    return "expects Euler angles [x, y, z]";
-  }
+  /// A Quat; Euler angles in degrees (a Vec3 or a list of 3 numbers, as Quat::Euler takes them);
+  /// or a list of 4 numbers x, y, z, w, normalised.
+  static std::string Set(Quat& out, const Value& v);
 };
 
 template <>
 struct ValueTraits<Color> {
   static constexpr FieldKind kind = FieldKind::Color;
   static Value Get(Color x) { return Value(x); }
-  static std::string Set(Color& out, const Value& v) {
-    if (auto* x = v.As<Color>()) return out = *x, "";
-    return "expects a colour";
+  /// A Color, a text "#rrggbb" or "#rrggbbaa", or a list of 3 or 4 numbers from 0 to 1.
+  static std::string Set(Color& out, const Value& v);
+};
+
+// --- Enums by name ----------------------------------------------------------------------------
+
+template <class E>
+struct EnumName {
+  std::string_view name;
+  E value;
+};
+
+/// An enum field's names, given once next to the enum:
+///   template <> struct engine::EnumNames<Form> {
+///     static constexpr engine::EnumName<Form> kNames[] = {{"Robot", Form::Robot}, {"Car", Form::Car}};
+///   };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::kNames;
+};
+
+/// "Robot, Car, Bike", for messages.
+std::string JoinNames(const std::vector<std::string>& names);
+
+template <NamedEnum E>
+struct ValueTraits<E> {
+  static constexpr FieldKind kind = FieldKind::Enum;
+  static std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const auto& n : EnumNames<E>::kNames) out.emplace_back(n.name);
+    return out;
+  }
+  /// The name; a value with no name (cast from a number in code) as its number.
+  static Value Get(E e) {
+    for (const auto& n : EnumNames<E>::kNames) {
+      if (n.value == e) return Value(std::string(n.name));
+    }
+    return Value(static_cast<int64_t>(e));
+  }
+  /// A name, or the whole number of a named value.
+  static std::string Set(E& out, const Value& v) {
+    if (auto* s = v.As<std::string>()) {
+      for (const auto& n : EnumNames<E>::kNames) {
+        if (n.name == *s) return out = n.value, "";
+      }
+      return "unknown name \"" + s->substr(0, 80) + "\" (expects one of " + JoinNames(Names()) + ")";
+    }
+    int64_t number = 0;
+    if (!WholeNumberOf(v, number)) return "expects one of " + JoinNames(Names());
+    for (const auto& n : EnumNames<E>::kNames) {
+      if (static_cast<int64_t>(n.value) == number) return out = n.value, "";
+    }
+    return std::to_string(number) + " is not the number of a name (expects one of " + JoinNames(Names()) + ")";
+  }
+};
+
+// --- Files of the content folder --------------------------------------------------------------
+
+/// A field naming a file of the content folder by its path relative to it ("" : none).
+template <AssetKind K>
+struct AssetRef {
+  static constexpr AssetKind kind = K;
+  std::string path;
+  explicit operator bool() const { return !path.empty(); }
+  bool operator==(const AssetRef&) const = default;
+};
+using PictureRef = AssetRef<AssetKind::Picture>;    // .png .jpg .jpeg
+using SoundRef = AssetRef<AssetKind::Sound>;        // .wav .ogg
+using MaterialRef = AssetRef<AssetKind::Material>;  // .json
+using MeshRef = AssetRef<AssetKind::Mesh>;          // .json .obj
+using FontRef = AssetRef<AssetKind::Font>;          // .ttf .otf
+
+/// "a picture", "a sound clip", ...
+std::string_view AssetKindName(AssetKind kind);
+/// Why `path` cannot be a `kind` file: a wrong extension, a path that leaves the content folder,
+/// or (with a content folder set) no such file. Empty when it can. Existence is remembered, so
+/// spawning many copies asks the file system once per path.
+std::string CheckAssetPath(AssetKind kind, const std::string& path);
+/// Forgets what CheckAssetPath found on disk (for tools that add files while running).
+void ForgetAssetChecks();
+/// The path of an asset value given as a text or an AssetValue of `kind`; an error text otherwise.
+std::string ReadAssetPath(AssetKind kind, const Value& v, std::string& path);
+
+template <AssetKind K>
+struct ValueTraits<AssetRef<K>> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static constexpr AssetKind asset = K;
+  static Value Get(const AssetRef<K>& r) { return Value(AssetValue{K, r.path}); }
+  static std::string Set(AssetRef<K>& out, const Value& v) {
+    std::string path;
+    std::string error = ReadAssetPath(K, v, path);
+    if (error.empty()) out.path = std::move(path);
+    return error;
   }
 };
 
@@ -227,6 +349,11 @@ template <class U>
 struct ValueTraits<List<U>> {
   static constexpr FieldKind kind = FieldKind::List;
   static constexpr FieldKind element = ValueTraits<U>::kind;
+  /// The entry kinds down to the innermost list: List<List<int>> gives {List, Int}.
+  static void ElementKinds(std::vector<FieldKind>& out) {
+    out.push_back(element);
+    if constexpr (requires { ValueTraits<U>::ElementKinds(out); }) ValueTraits<U>::ElementKinds(out);
+  }
   static Value Get(const List<U>& list) {
     ValueList out;
     out.reserve(list.size());
@@ -245,6 +372,16 @@ struct ValueTraits<List<U>> {
     out.items() = std::move(result);
     return "";
   }
+};
+
+/// The type of a list's innermost entries (the type itself when it is no list).
+template <class U>
+struct ListLeaf {
+  using type = U;
+};
+template <class U>
+struct ListLeaf<List<U>> {
+  using type = typename ListLeaf<U>::type;
 };
 
 template <class T>
@@ -285,14 +422,24 @@ class TypeBuilder {
     f.name = name;
     f.kind = ValueTraits<U>::kind;
     f.element = f.kind;
-    if constexpr (requires { ValueTraits<U>::element; }) f.element = ValueTraits<U>::element;
+    if constexpr (requires { ValueTraits<U>::element; }) {
+      f.element = ValueTraits<U>::element;
+      ValueTraits<U>::ElementKinds(f.elements);
+    }
     f.refType = RefTypeOf<U>();
+    using Leaf = typename ListLeaf<U>::type;
+    if constexpr (requires { ValueTraits<Leaf>::Names(); }) f.names = ValueTraits<Leaf>::Names();
+    if constexpr (requires { ValueTraits<Leaf>::asset; }) f.asset = ValueTraits<Leaf>::asset;
     f.get = [member](const Component& c) {
       return ValueTraits<U>::Get(static_cast<const C&>(static_cast<const T&>(c)).*member);
     };
     f.set = [member, name](Component& c, const Value& v) {
       U& field = static_cast<C&>(static_cast<T&>(c)).*member;
-      if constexpr (requires { field.SetName(name); }) field.SetName(name);
+      if constexpr (requires { field.SetName(name); }) {
+        field.SetName(name);
+      } else {
+        (void)name;
+      }
       return ValueTraits<U>::Set(field, v);
     };
     info_.fields.push_back(std::move(f));

@@ -38,7 +38,10 @@ bool CallBinding(const Binding& binding) {
     Log::Error("button call " + binding.call + ": " + component->GetLabel() + " is not in a world");
     return false;
   }
-  world->Guard(*component, op->name.c_str(), [&] { op->call(*component, binding.argument); });
+  // Named copies: clang 14 cannot capture structured bindings.
+  Component* target = component;
+  const OperationInfo* operation = op;
+  world->Guard(*component, op->name.c_str(), [&] { operation->call(*target, binding.argument); });
   return true;
 }
 

@@ -102,11 +102,62 @@ class AllKinds : public engine::Component {
   }
 };
 
+enum class Form { Robot, Car, Bike, Bee };
+
+}  // namespace scenetest
+
+template <>
+struct engine::EnumNames<scenetest::Form> {
+  static constexpr EnumName<scenetest::Form> kNames[] = {{"Robot", scenetest::Form::Robot},
+                                                         {"Car", scenetest::Form::Car},
+                                                         {"Bike", scenetest::Form::Bike},
+                                                         {"Bee", scenetest::Form::Bee}};
+};
+
+namespace scenetest {
+
+// The kinds beyond numbers, texts and references: screen vectors, rotations, colours, names from
+// a set, lists of lists and files of the content folder.
+class Looks : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "TestLooks";
+  engine::Vec2 size{};
+  engine::Quat turn{};
+  engine::Color tint{};
+  Form form = Form::Robot;
+  engine::List<engine::List<int>> grid;
+  engine::List<engine::List<engine::Ref<engine::GameObject>>> rows;
+  engine::List<Form> forms;
+  engine::List<engine::Color> palette;
+  engine::PictureRef icon;
+  engine::SoundRef clip;
+  engine::MaterialRef material;
+  engine::MeshRef mesh;
+  engine::FontRef font;
+
+  static void Describe(engine::TypeBuilder<Looks>& t) {
+    t.Field("size", &Looks::size)
+        .Field("turn", &Looks::turn)
+        .Field("tint", &Looks::tint)
+        .Field("form", &Looks::form)
+        .Field("grid", &Looks::grid)
+        .Field("rows", &Looks::rows)
+        .Field("forms", &Looks::forms)
+        .Field("palette", &Looks::palette)
+        .Field("icon", &Looks::icon)
+        .Field("clip", &Looks::clip)
+        .Field("material", &Looks::material)
+        .Field("mesh", &Looks::mesh)
+        .Field("font", &Looks::font);
+  }
+};
+
 inline void RegisterTestTypes() {
   auto& r = engine::TypeRegistry::Global();
   r.Register<Marker>();
   r.Register<Other>();
   r.Register<AllKinds>();
+  r.Register<Looks>();
 }
 
 /// A content folder of its own under the temporary directory, removed afterwards. Its folder is
