@@ -158,6 +158,15 @@ class World {
   friend class GameObject;
   friend class Component;
 
+  // Game time is a sum of frame deltas: compare with a margin far below one frame.
+  static constexpr double kTimeEpsilon = 1e-9;
+
+  template <class F>
+  static void ForEachInTree(GameObject& root, const F& visit) {
+    visit(root);
+    for (std::size_t i = 0; i < root.Children().size(); ++i) ForEachInTree(*root.Children()[i], visit);
+  }
+
   // Frame phases, in order.
   void BeginFrame(double realDelta);
   void SwitchScene();
