@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -78,6 +79,15 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return;
+  // A tree being destroyed is past its disabled callbacks: an object taken out of it would stay
+  // inactive for good, and one put into it would go without its own.
+  if (dying_ || (parent && parent->dying_)) {
+    Log::Error(GetPath() + ": cannot be moved " +
+               (dying_ ? std::string("out of a tree that is being destroyed")
+                       : "under " + parent->GetPath() + ", which is being destroyed") +
+               "; it stays where it is");
+    return;
+  }
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) throw SceneDataError("cannot parent " + GetPath() + " under its own descendant");
   }

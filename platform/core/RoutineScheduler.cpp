@@ -78,7 +78,9 @@ void RoutineScheduler::Resume(uint32_t index) {
   s.waitingOn.reset();
   Routine::Handle h = s.handle;
   ++resumeDepth_;
+  ++world_.callbackDepth_;  // a routine is a callback: a scene load from it must not free it
   h.resume();
+  --world_.callbackDepth_;
   --resumeDepth_;
   // The body may have started routines: the slot vector may have moved.
   Slot& after = slots_[index];
@@ -194,13 +196,16 @@ void RoutineScheduler::ResumeDue() {
       if (world_.GetFrameCount() <= s.yieldFrame) continue;
       bool holds = false;
       std::function<bool()> condition = s.condition;  // the check may start routines and move the slots
+      ++world_.callbackDepth_;
       try {
         holds = condition();
-      } catch (const std::exception& e) {
-        world_.ReportFault(slots_[i].owner, "routine condition", e.what());
+      } catch (...) {
+        --world_.callbackDepth_;
+        world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
         Finish(i);
         continue;
       }
+      --world_.callbackDepth_;
       if (holds) Resume(i);
     } else if (Due(s)) {
       Resume(i);

@@ -151,12 +151,26 @@ void World::UnregisterComponent(Component& c) {
 // --- Faults ---------------------------------------------------------------------------------
 
 void World::ReportFault(const Component* component, std::string_view callback, std::string_view what) {
-  std::string where = component ? component->GetGameObject().GetPath() : std::string("?");
-  std::string type = component ? component->GetType().name : std::string("?");
+  std::string type = component ? component->GetType().name : std::string();
   std::string key = std::to_string(component ? component->GetGameObject().GetId() : 0) + "|" + type + "|" +
                     std::string(callback) + "|" + std::string(what);
-  if (!reportedFaults_.insert(key).second) return;  // once per fault, not once per frame
-  Log::Error(where + ": " + type + "." + std::string(callback) + ": " + std::string(what));
+  if (reportedFaults_.contains(key)) return;  // once per fault, not once per frame
+  if (reportedFaults_.size() >= kMaxReportedFaults) {
+    // A scene that faults on every spawned object would otherwise grow this set (and the log)
+    // for as long as the game runs.
+    if (!faultsCapped_) {
+      Log::Error(std::to_string(kMaxReportedFaults) + " different faults were reported; further faults are not listed");
+    }
+    faultsCapped_ = true;
+    return;
+  }
+  reportedFaults_.insert(std::move(key));
+  if (!component) {
+    Log::Error(std::string(callback) + ": " + std::string(what));
+    return;
+  }
+  Log::Error(component->GetGameObject().GetPath() + ": " + type + "." + std::string(callback) + ": " +
+             std::string(what));
 }
 
 }  // namespace engine

@@ -136,7 +136,8 @@ class World {
   void SetRenderer(std::function<void()> draw) { renderer_ = std::move(draw); }
 
   // --- Faults ---------------------------------------------------------------------------------
-  /// Runs one callback; a fault inside it is logged once and ends that callback only.
+  /// Runs one callback; a fault inside it is logged once and ends that callback only. While it
+  /// runs, the world counts as inside a callback (a scene load waits for the next frame).
   template <class F>
   void Guard(Component& component, const char* callback, F&& body) {
     ++callbackDepth_;
@@ -149,7 +150,24 @@ class World {
     }
     --callbackDepth_;
   }
+  /// The same boundary for work that belongs to no component (a queued input action);
+  /// `label` names it in the log line.
+  template <class F>
+  void GuardAction(const char* label, F&& body) {
+    ++callbackDepth_;
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportFault(nullptr, label, e.what());
+    } catch (...) {
+      ReportFault(nullptr, label, "unknown fault");
+    }
+    --callbackDepth_;
+  }
+  /// Logs a fault once per (object, type, callback, text); `component` may be null for an action.
+  /// Past kMaxReportedFaults distinct faults, one line says so and later ones are not logged.
   void ReportFault(const Component* component, std::string_view callback, std::string_view what);
+  static constexpr std::size_t kMaxReportedFaults = 1024;
 
   /// Objects alive in the world (templates excluded).
   std::size_t ObjectCount() const { return objectCount_; }
@@ -157,6 +175,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class RoutineScheduler;  // counts routine resumes and conditions as callbacks
 
   // Game time is a sum of frame deltas: compare with a margin far below one frame.
   static constexpr double kTimeEpsilon = 1e-9;
@@ -261,7 +280,8 @@ class World {
   std::vector<Ref<GameObject>> taps_;
   std::vector<std::function<void()>> input_;
 
-  std::set<std::string> reportedFaults_;
+  std::set<std::string> reportedFaults_;  // at most kMaxReportedFaults
+  bool faultsCapped_ = false;
 
   SceneLoader sceneLoader_;
   std::string pendingScene_;

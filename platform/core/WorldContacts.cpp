@@ -14,7 +14,7 @@ void World::RunInput() {
   }
   std::vector<std::function<void()>> input = std::move(input_);
   input_.clear();
-  for (auto& action : input) action();
+  for (auto& action : input) GuardAction("input action", action);
 }
 
 // --- Contacts and input ---------------------------------------------------------------------
