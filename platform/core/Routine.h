@@ -14,6 +14,7 @@
 // destroys both copies. So every awaitable here has a constructor, and a condition for Until
 // written in place captures by reference only; give a value-capturing one a name first.
 
+#include <atomic>
 #include <charconv>
 #include <coroutine>
 #include <cstdint>
@@ -27,9 +28,10 @@ namespace engine {
 
 class RoutineScheduler;
 
-/// Set once; a routine waiting on it resumes in the next routine phase after that.
+/// Set once; a routine waiting on it resumes in the next routine phase after that. Atomic, so
+/// another thread may set it; anything it hands over needs its own synchronisation (or a Job).
 struct Signal {
-  bool done = false;
+  std::atomic<bool> done{false};
 };
 
 class Routine {

@@ -19,6 +19,8 @@ World::~World() {
   }
   roots_.clear();
   templates_.clear();
+  // Their routines are gone, so every job is cancelled; a running one is waited for.
+  jobs_.Shutdown();
 }
 
 void World::SetPrefs(std::unique_ptr<PrefStore> prefs) {

@@ -16,6 +16,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Job.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineScheduler.h"
@@ -112,6 +113,8 @@ class World {
   uint64_t GetFixedStepCount() const { return fixedSteps_; }
 
   RoutineScheduler& Routines() { return routines_; }
+  /// The worker threads for jobs; joined when the world closes.
+  JobPool& Jobs() { return jobs_; }
 
   // --- Contacts and input ---------------------------------------------------------------------
   /// The physics backend (or a test) says whether two colliders overlap now.
@@ -300,6 +303,7 @@ class World {
   uint64_t fixedSteps_ = 0;
 
   RoutineScheduler routines_;
+  JobPool jobs_;
   std::unique_ptr<PrefStore> prefs_;
   Random random_;
   std::function<void(float)> physicsStep_;
