@@ -173,8 +173,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   if (world_) {
     world_->RegisterComponent(c);
     if (activeInHierarchy_) {
-      c.created_ = true;
-      world_->Guard(c, "OnCreated", [&] { c.OnCreated(); });
+      world_->CreateComponent(c);
       if (c.enabled_ && activeInHierarchy_) world_->EnableComponent(c);
     }
   }
@@ -195,10 +194,7 @@ void Component::SetEnabled(bool enabled) {
   World* w = owner_ ? owner_->GetWorld() : nullptr;
   if (!w || !owner_->IsActiveInHierarchy()) return;
   if (enabled) {
-    if (!created_) {
-      created_ = true;
-      w->Guard(*this, "OnCreated", [&] { OnCreated(); });
-    }
+    if (!created_) w->CreateComponent(*this);
     if (enabled_) w->EnableComponent(*this);
   } else {
     w->DisableComponent(*this);

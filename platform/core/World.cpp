@@ -78,10 +78,7 @@ void World::ActivateComponents(GameObject& o) {
   // Callbacks may change the object's activity or add components: re-check as we go.
   for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
     Component& c = *o.components_[i];
-    if (!c.created_) {
-      c.created_ = true;
-      Guard(c, "OnCreated", [&c] { c.OnCreated(); });
-    }
+    if (!c.created_) CreateComponent(c);
     if (c.enabled_ && !c.activeAndEnabled_ && o.activeInHierarchy_) EnableComponent(c);
   }
 }
@@ -100,12 +97,19 @@ void World::UpdateActivity(GameObject& o) {
   for (std::size_t i = 0; i < o.children_.size(); ++i) UpdateActivity(*o.children_[i]);
 }
 
+void World::CreateComponent(Component& c) {
+  c.created_ = true;
+  Announce(c, ComponentHookTable::kAdded);
+  Guard(c, "OnCreated", [&c] { c.OnCreated(); });
+}
+
 void World::EnableComponent(Component& c) {
   c.activeAndEnabled_ = true;
   if (!c.started_ && !c.inPendingStart_) {
     c.inPendingStart_ = true;
     pendingStart_.emplace_back(&c);
   }
+  Announce(c, ComponentHookTable::kEnabled);
   Guard(c, "OnEnabled", [&c] { c.OnEnabled(); });
 }
 
@@ -116,6 +120,7 @@ void World::DisableComponent(Component& c) {
     if (auto* collider = dynamic_cast<Collider*>(&c)) ForgetContacts(*collider);
   }
   Guard(c, "OnDisabled", [&c] { c.OnDisabled(); });
+  Announce(c, ComponentHookTable::kDisabled);
 }
 
 void World::RegisterComponent(Component& c) {
@@ -148,6 +153,39 @@ void World::UnregisterComponent(Component& c) {
   }
   freePassSlots_.push_back(c.passSlots_);
   c.passSlots_ = Component::kNoSlot;
+}
+
+// --- Backends -------------------------------------------------------------------------------
+
+HookId World::AddComponentHooks(const TypeInfo& type, ComponentHooks hooks) {
+  ComponentHooks replay = hooks;
+  HookId id = hooks_.Add(type, std::move(hooks));
+  std::vector<Ref<Component>> present;
+  ForEachObject([&](GameObject& o) {
+    for (const auto& c : o.components_) {
+      if (c->created_ && type.isInstance(*c)) present.emplace_back(c.get());
+    }
+  });
+  // A backend attached to a running world catches up with what is already there.
+  for (const Ref<Component>& ref : present) {
+    if (Component* c = ref.get(); c && replay.added) Guard(*c, "backend added", [&] { replay.added(*c); });
+    if (Component* c = ref.get(); c && c->activeAndEnabled_ && replay.enabled) {
+      Guard(*c, "backend enabled", [&] { replay.enabled(*c); });
+    }
+  }
+  return id;
+}
+
+void World::AnnounceToHooks(Component& c, ComponentHookTable::Moment moment) {
+  static constexpr const char* kLabels[] = {"backend added", "backend enabled", "backend disabled",
+                                            "backend destroyed"};
+  hooks_.ForEachMatching(c, *c.type_, [&](ComponentHooks& h) {
+    std::function<void(Component&)>* f = moment == ComponentHookTable::kAdded      ? &h.added
+                                         : moment == ComponentHookTable::kEnabled  ? &h.enabled
+                                         : moment == ComponentHookTable::kDisabled ? &h.disabled
+                                                                                   : &h.destroyed;
+    if (*f) Guard(c, kLabels[moment], [&] { (*f)(c); });
+  });
 }
 
 // --- Faults ---------------------------------------------------------------------------------

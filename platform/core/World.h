@@ -15,6 +15,7 @@
 
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Job.h"
 #include "platform/core/Random.h"
@@ -138,6 +139,17 @@ class World {
   /// Drawing; GUI callbacks run only while a renderer is attached.
   void SetRenderer(std::function<void()> draw) { renderer_ = std::move(draw); }
 
+  // --- Backends -------------------------------------------------------------------------------
+  /// Hooks for every component of `type` or of a type derived from it (see ComponentHooks.h).
+  /// Components already in the world are announced at once: added, then enabled where they are
+  /// on. Remove the hooks before whatever they call goes; a world closing still calls them.
+  HookId AddComponentHooks(const TypeInfo& type, ComponentHooks hooks);
+  template <class T>
+  HookId AddComponentHooks(ComponentHooks hooks) {
+    return AddComponentHooks(TypeInfoOf<T>(), std::move(hooks));
+  }
+  void RemoveComponentHooks(HookId id) { hooks_.Remove(id); }
+
   // --- Faults ---------------------------------------------------------------------------------
   /// Runs one callback; a fault inside it is logged once and ends that callback only. While it
   /// runs, the world counts as inside a callback (a scene load waits for the next frame).
@@ -207,6 +219,12 @@ class World {
   template <Pass P>
   void RunPassOf();
   void UpdateActivity(GameObject& object);
+  /// Marks it created and runs OnCreated, the backends hearing of it first.
+  void CreateComponent(Component& c);
+  void Announce(Component& c, ComponentHookTable::Moment moment) {
+    if (!hooks_.Empty()) AnnounceToHooks(c, moment);  // the usual case: nobody listens
+  }
+  void AnnounceToHooks(Component& c, ComponentHookTable::Moment moment);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void RegisterComponent(Component& c);
@@ -283,6 +301,7 @@ class World {
   std::vector<Ref<GameObject>> taps_;
   std::vector<std::function<void()>> input_;
 
+  ComponentHookTable hooks_;
   std::set<std::string> reportedFaults_;  // at most kMaxReportedFaults
   bool faultsCapped_ = false;
 

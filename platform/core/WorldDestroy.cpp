@@ -90,7 +90,9 @@ void World::DestroyTree(GameObject& object, std::size_t rootIndex) {
   ForEachInTree(object, [this](GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
-      if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+      if (!c.created_) continue;
+      Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+      Announce(c, ComponentHookTable::kDestroyed);
     }
   });
   ForEachInTree(object, [this](GameObject& o) {
@@ -125,7 +127,10 @@ void World::DestroyComponentNow(Component& c) {
   GameObject& o = *c.owner_;
   if (o.dying_) return;
   DisableComponent(c);
-  if (c.created_) Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+  if (c.created_) {
+    Guard(c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+    Announce(c, ComponentHookTable::kDestroyed);
+  }
   routines_.StopAllOf(c);
   if (c.delayedCalls_) routines_.CancelInvoke(c, {});
   UnregisterComponent(c);
