@@ -32,6 +32,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* parent = ParentTransform(*owner_);
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Quat Transform::GetRotation() const {
@@ -42,6 +43,7 @@ Quat Transform::GetRotation() const {
 void Transform::SetRotation(Quat world) {
   const Transform* parent = ParentTransform(*owner_);
   localRotation_ = parent ? parent->GetRotation().Inverse() * world : world;
+  Moved();
 }
 
 // --- GameObject -----------------------------------------------------------------------------
@@ -56,6 +58,14 @@ GameObject::~GameObject() {
 
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
   return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+}
+
+void GameObject::NoteMoved() {
+  if (world_) {
+    world_->Changes().Note(*this);
+  } else {
+    moveNoted_ = true;  // it enters a world (if ever) with the flag set for that world
+  }
 }
 
 void GameObject::SetName(std::string name) {
@@ -109,6 +119,7 @@ void GameObject::SetParent(GameObject* parent) {
   (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
   transform_.SetPosition(position);
   transform_.SetRotation(rotation);
+  if (!moveNoted_) NoteMoved();  // a new parent is a change even where the world placement is the same
   if (world_) world_->UpdateActivity(*this);
 }
 

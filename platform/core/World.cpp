@@ -13,14 +13,15 @@ namespace engine {
 World::World() : routines_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {}
 
 World::~World() {
+  // Nobody will read a job's result now: cancel them all (a running one is waited for) before
+  // the objects go, so no worker picks up queued work meanwhile.
+  jobs_.Shutdown();
   // The game is closing: every object still gets its disabled and destroyed callbacks.
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     if (roots_[i]) DestroyTree(*roots_[i], i);
   }
   roots_.clear();
   templates_.clear();
-  // Their routines are gone, so every job is cancelled; a running one is waited for.
-  jobs_.Shutdown();
 }
 
 void World::SetPrefs(std::unique_ptr<PrefStore> prefs) {
@@ -61,6 +62,7 @@ void World::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
 void World::AttachTree(GameObject& root) {
   ForEachInTree(root, [this](GameObject& o) {
     o.world_ = this;
+    o.moveNoted_ = !changes_.HasReaders();  // its first move is a change to note
     o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (o.activeInHierarchy_) IndexObject(o, true);
     ++objectCount_;

@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/TransformChanges.h"
 
 namespace engine {
 
@@ -149,6 +150,8 @@ class World {
     return AddComponentHooks(TypeInfoOf<T>(), std::move(hooks));
   }
   void RemoveComponentHooks(HookId id) { hooks_.Remove(id); }
+  /// What moved since each backend last looked (see TransformChanges.h).
+  TransformChanges& Changes() { return changes_; }
 
   // --- Faults ---------------------------------------------------------------------------------
   /// Runs one callback; a fault inside it is logged once and ends that callback only. While it
@@ -302,6 +305,7 @@ class World {
   std::vector<std::function<void()>> input_;
 
   ComponentHookTable hooks_;
+  TransformChanges changes_{*this};
   std::set<std::string> reportedFaults_;  // at most kMaxReportedFaults
   bool faultsCapped_ = false;
 
