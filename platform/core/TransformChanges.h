@@ -28,7 +28,8 @@ class TransformChanges {
 
   explicit TransformChanges(World& world) : world_(world) {}
 
-  /// A new view; its first Collect lists what changes from now on.
+  /// A new view; its first Collect lists what changes from now on. Read it every frame or so,
+  /// and remove it when done: the notes since its last read are kept for it.
   Reader AddReader();
   void RemoveReader(Reader reader);
   /// Appends to `out`, once each, every object whose world transform changed since this
