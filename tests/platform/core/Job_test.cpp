@@ -96,11 +96,12 @@ TEST_F(JobTest, AWaitTimesOutAfterItsRealSecondsWhateverTheTimeScale) {
   struct TimeoutCase {
     const char* name;
     float timeScale;
-    int releaseAfterFrame;  // the worker is let go after this frame; 0: never
+    int releaseInFrame;  // the worker is let go (and done) in this frame's Update; 0: never
     Lines noted;
   };
   const std::vector<TimeoutCase> cases = {
-      {"result at 1.99 s", 1, 199, {"200 value 9"}},
+      {"result at 1.99 s", 1, 199, {"199 value 9"}},
+      {"result at 2 s, before the routine phase", 1, 200, {"200 value 9"}},
       {"no result by 2 s", 1, 0, {"200 error timed out after 2 s"}},
       {"no result by 2 s, time frozen", 0, 0, {"200 error timed out after 2 s"}},
       {"no result by 2 s, slow motion", 0.25f, 0, {"200 error timed out after 2 s"}},
@@ -120,18 +121,17 @@ TEST_F(JobTest, AWaitTimesOutAfterItsRealSecondsWhateverTheTimeScale) {
       sawCancel->store(token.IsCancelled());
       return 9;
     });
+    r.on["Update"] = [&, job, gate] {
+      if (static_cast<int>(world().GetFrameCount()) != c.releaseInFrame) return;
+      gate->count_down();
+      EXPECT_TRUE(AwaitWorker(job));
+    };
     r.StartRoutine(NoteResult(job, 2.0));
     running->wait();  // on the worker already: a job cancelled before it starts never runs
     Take();
-    for (int frame = 1; frame <= 200; ++frame) {
-      world().Frame(0.01);
-      if (frame == c.releaseAfterFrame) {
-        gate->count_down();
-        ASSERT_TRUE(AwaitWorker(job));
-      }
-    }
+    for (int frame = 1; frame <= 200; ++frame) world().Frame(0.01);
     EXPECT_EQ(Take(), c.noted);
-    if (c.releaseAfterFrame == 0) {
+    if (c.releaseInFrame == 0) {
       gate->count_down();
       ASSERT_TRUE(AwaitWorker(job));
       EXPECT_TRUE(sawCancel->load());  // the worker could have stopped early
