@@ -9,7 +9,7 @@
 //   world.Changes().Collect(r, moved);  // then copy their world transforms into the backend
 //
 // Listed: objects whose position, rotation or scale was set, or which were re-parented, and
-// every object under them (their world transforms moved too). Not listed: objects entering the
+// every object under them (their world transforms moved too), active or not. Not listed: objects entering the
 // world (their components' added hooks tell a backend of them) and objects destroyed since.
 
 #include <cstdint>

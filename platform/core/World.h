@@ -158,29 +158,13 @@ class World {
   /// runs, the world counts as inside a callback (a scene load waits for the next frame).
   template <class F>
   void Guard(Component& component, const char* callback, F&& body) {
-    ++callbackDepth_;
-    try {
-      body();
-    } catch (const std::exception& e) {
-      ReportFault(&component, callback, e.what());
-    } catch (...) {
-      ReportFault(&component, callback, "unknown fault");
-    }
-    --callbackDepth_;
+    RunGuarded(&component, callback, body);
   }
   /// The same boundary for work that belongs to no component (a queued input action);
   /// `label` names it in the log line.
   template <class F>
   void GuardAction(const char* label, F&& body) {
-    ++callbackDepth_;
-    try {
-      body();
-    } catch (const std::exception& e) {
-      ReportFault(nullptr, label, e.what());
-    } catch (...) {
-      ReportFault(nullptr, label, "unknown fault");
-    }
-    --callbackDepth_;
+    RunGuarded(nullptr, label, body);
   }
   /// Logs a fault once per (object, type, callback, text); `component` may be null for an action.
   /// Past kMaxReportedFaults distinct faults, one line says so and later ones are not logged.
@@ -202,6 +186,19 @@ class World {
   static void ForEachInTree(GameObject& root, const F& visit) {
     visit(root);
     for (std::size_t i = 0; i < root.Children().size(); ++i) ForEachInTree(*root.Children()[i], visit);
+  }
+
+  template <class F>
+  void RunGuarded(const Component* component, const char* label, F& body) {
+    ++callbackDepth_;
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportFault(component, label, e.what());
+    } catch (...) {
+      ReportFault(component, label, "unknown fault");
+    }
+    --callbackDepth_;
   }
 
   // Frame phases, in order.
