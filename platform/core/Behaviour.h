@@ -19,6 +19,11 @@ class Behaviour : public Component {
   RoutineId StartRoutine(Routine routine) { return GetWorld().Routines().Start(*this, std::move(routine)); }
   void StopRoutine(RoutineId id) { GetWorld().Routines().Stop(id); }
   void StopAllRoutines() { GetWorld().Routines().StopAllOf(*static_cast<Component*>(this)); }
+  /// Runs `work` on one of the world's workers (see Job.h); a routine awaits the returned job.
+  template <class F>
+  auto RunJob(F work) {
+    return GetWorld().Jobs().Run(std::move(work));
+  }
 
   /// Calls the operation `name` after `delay` seconds of game time; fires even while this
   /// behaviour is disabled or its object inactive. An unknown name is logged and ignored.

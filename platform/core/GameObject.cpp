@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* parent = ParentTransform(*owner_);
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Quat Transform::GetRotation() const {
@@ -41,6 +43,7 @@ Quat Transform::GetRotation() const {
 void Transform::SetRotation(Quat world) {
   const Transform* parent = ParentTransform(*owner_);
   localRotation_ = parent ? parent->GetRotation().Inverse() * world : world;
+  Moved();
 }
 
 // --- GameObject -----------------------------------------------------------------------------
@@ -55,6 +58,14 @@ GameObject::~GameObject() {
 
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
   return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+}
+
+void GameObject::NoteMoved() {
+  if (world_) {
+    world_->Changes().Note(*this);
+  } else {
+    moveNoted_ = true;  // it enters a world (if ever) with the flag set for that world
+  }
 }
 
 void GameObject::SetName(std::string name) {
@@ -78,6 +89,15 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return;
+  // A tree being destroyed is past its disabled callbacks: an object taken out of it would stay
+  // inactive for good, and one put into it would go without its own.
+  if (dying_ || (parent && parent->dying_)) {
+    Log::Error(GetPath() + ": cannot be moved " +
+               (dying_ ? std::string("out of a tree that is being destroyed")
+                       : "under " + parent->GetPath() + ", which is being destroyed") +
+               "; it stays where it is");
+    return;
+  }
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) throw SceneDataError("cannot parent " + GetPath() + " under its own descendant");
   }
@@ -99,6 +119,7 @@ void GameObject::SetParent(GameObject* parent) {
   (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
   transform_.SetPosition(position);
   transform_.SetRotation(rotation);
+  if (!moveNoted_) NoteMoved();  // a new parent is a change even where the world placement is the same
   if (world_) world_->UpdateActivity(*this);
 }
 
@@ -163,8 +184,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   if (world_) {
     world_->RegisterComponent(c);
     if (activeInHierarchy_) {
-      c.created_ = true;
-      world_->Guard(c, "OnCreated", [&] { c.OnCreated(); });
+      world_->CreateComponent(c);
       if (c.enabled_ && activeInHierarchy_) world_->EnableComponent(c);
     }
   }
@@ -185,10 +205,7 @@ void Component::SetEnabled(bool enabled) {
   World* w = owner_ ? owner_->GetWorld() : nullptr;
   if (!w || !owner_->IsActiveInHierarchy()) return;
   if (enabled) {
-    if (!created_) {
-      created_ = true;
-      w->Guard(*this, "OnCreated", [&] { OnCreated(); });
-    }
+    if (!created_) w->CreateComponent(*this);
     if (enabled_) w->EnableComponent(*this);
   } else {
     w->DisableComponent(*this);

@@ -20,14 +20,16 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
+  // Every setter tells the world's change tracking (see TransformChanges.h); cheap when nobody
+  // reads it, and once per object between two reads.
   Vec3 GetLocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  inline void SetLocalPosition(Vec3 p);
   Quat GetLocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat r) { localRotation_ = r; }
+  inline void SetLocalRotation(Quat r);
   inline Vec3 GetLocalScale() const;
   inline void SetLocalScale(Vec3 s);
   Vec3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
   /// World position.
   inline Vec3 GetPosition() const;
@@ -56,6 +58,8 @@ class Transform {
   GameObject& GetGameObject() const { return *owner_; }
 
  private:
+  inline void Moved();
+
   // Position and rotation are what every frame reads; the scale waits on the object.
   GameObject* owner_;
   Vec3 localPosition_{};
@@ -154,7 +158,9 @@ class GameObject final : public Object {
   friend class World;
   friend class RoutineScheduler;
   friend class Transform;
+  friend class TransformChanges;
   explicit GameObject(std::string name);
+  void NoteMoved();  // out of line: reaches the world
   Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
   GameObject* parent_ = nullptr;
@@ -165,6 +171,9 @@ class GameObject final : public Object {
   bool destroyRequested_ = false;
   bool dying_ = false;
   bool keepAcrossLoads_ = false;
+  // True while a move needs no new note: nobody tracks changes, or a note not yet read by any
+  // reader is there already. Detached objects have no world to tell.
+  bool moveNoted_ = true;
   uint32_t routines_ = 0;  // live routines owned by this object's behaviours
   uint64_t id_;
   Vec3 localScale_ = Vec3::One();
@@ -172,6 +181,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t moveMark_ = 0;  // the last collection of changes that listed it
 };
 
 }  // namespace engine
@@ -182,7 +192,22 @@ namespace engine {
 // Behaviours call these every frame: inline, with the fault out of line.
 [[noreturn]] void ThrowNoWorld();
 inline Vec3 Transform::GetLocalScale() const { return owner_->localScale_; }
-inline void Transform::SetLocalScale(Vec3 s) { owner_->localScale_ = s; }
+inline void Transform::SetLocalScale(Vec3 s) {
+  owner_->localScale_ = s;
+  Moved();
+}
+inline void Transform::Moved() {
+  if (!owner_->moveNoted_) [[unlikely]]
+    owner_->NoteMoved();
+}
+inline void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Moved();
+}
+inline void Transform::SetLocalRotation(Quat r) {
+  localRotation_ = r;
+  Moved();
+}
 inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 inline World& Component::GetWorld() const {
   if (world_) [[likely]]

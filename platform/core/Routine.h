@@ -12,8 +12,12 @@
 //
 // g++ 12 copies an aggregate or lambda temporary written inside a co_await bit for bit and
 // destroys both copies. So every awaitable here has a constructor, and a condition for Until
-// written in place captures by reference only; give a value-capturing one a name first.
+// written in place captures by reference only; give a value-capturing one a name first. It also
+// frees a result twice in `c ? co_await a : co_await b`: write one co_await per statement.
+//
+// Work for another thread is a Job (Job.h): `JobResult<T> r = co_await job;`.
 
+#include <atomic>
 #include <charconv>
 #include <coroutine>
 #include <cstdint>
@@ -27,9 +31,10 @@ namespace engine {
 
 class RoutineScheduler;
 
-/// Set once; a routine waiting on it resumes in the next routine phase after that.
+/// Set once; a routine waiting on it resumes in the next routine phase after that. Atomic, so
+/// another thread may set it; anything it hands over needs its own synchronisation (or a Job).
 struct Signal {
-  bool done = false;
+  std::atomic<bool> done{false};
 };
 
 class Routine {

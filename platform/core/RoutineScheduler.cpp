@@ -1,6 +1,9 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include <limits>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Job.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -76,9 +79,12 @@ void RoutineScheduler::Resume(uint32_t index) {
   SetKind(s, WaitKind::Running);
   s.condition = nullptr;
   s.waitingOn.reset();
+  s.job.reset();  // the awaiter holds its own share
   Routine::Handle h = s.handle;
   ++resumeDepth_;
+  ++world_.callbackDepth_;  // a routine is a callback: a scene load from it must not free it
   h.resume();
+  --world_.callbackDepth_;
   --resumeDepth_;
   // The body may have started routines: the slot vector may have moved.
   Slot& after = slots_[index];
@@ -119,6 +125,10 @@ void RoutineScheduler::Finish(uint32_t index) {
   SetKind(s, WaitKind::Finished);
   s.condition = nullptr;
   s.waitingOn.reset();
+  if (s.job) {
+    s.job->cancelled.store(true, std::memory_order_relaxed);  // nobody will read its result
+    s.job.reset();
+  }
   --s.object->routines_;
   ++finishedSlots_;
   while (firstLive_ < slots_.size() && !slots_[firstLive_].handle) ++firstLive_;
@@ -176,6 +186,13 @@ bool RoutineScheduler::Due(const Slot& s) {
       return world_.GetFrameCount() > s.yieldFrame && world_.GetTime() + kTimeEpsilon >= s.wakeTime;
     case WaitKind::Frame: return world_.GetFrameCount() > s.yieldFrame;
     case WaitKind::Signal: return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
+    case WaitKind::Job:
+      if (world_.GetFrameCount() <= s.yieldFrame) return false;
+      if (s.job->done.load(std::memory_order_acquire)) return true;
+      if (world_.GetUnscaledTime() + kTimeEpsilon < s.wakeTime) return false;
+      s.job->timedOut = true;
+      s.job->cancelled.store(true, std::memory_order_relaxed);
+      return true;
     case WaitKind::Running:
     case WaitKind::FixedStep:
     case WaitKind::Condition:
@@ -194,13 +211,16 @@ void RoutineScheduler::ResumeDue() {
       if (world_.GetFrameCount() <= s.yieldFrame) continue;
       bool holds = false;
       std::function<bool()> condition = s.condition;  // the check may start routines and move the slots
+      ++world_.callbackDepth_;
       try {
         holds = condition();
-      } catch (const std::exception& e) {
-        world_.ReportFault(slots_[i].owner, "routine condition", e.what());
+      } catch (...) {
+        --world_.callbackDepth_;
+        world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
         Finish(i);
         continue;
       }
+      --world_.callbackDepth_;
       if (holds) Resume(i);
     } else if (Due(s)) {
       Resume(i);
@@ -279,6 +299,16 @@ void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   Slot& s = slots_[slot];
   SetKind(s, WaitKind::Signal);
   s.waitingOn = std::move(signal);
+  s.yieldFrame = world_.GetFrameCount();
+}
+
+void RoutineScheduler::WaitJob(uint32_t slot, std::shared_ptr<detail::JobStateBase> job, double timeout) {
+  Slot& s = slots_[slot];
+  SetKind(s, WaitKind::Job);
+  job->timeout = timeout;
+  job->timedOut = false;
+  s.wakeTime = timeout < 0 ? std::numeric_limits<double>::infinity() : world_.GetUnscaledTime() + timeout;
+  s.job = std::move(job);
   s.yieldFrame = world_.GetFrameCount();
 }
 

@@ -17,6 +17,10 @@ class GameObject;
 class World;
 struct OperationInfo;
 
+namespace detail {
+struct JobStateBase;
+}
+
 class RoutineScheduler {
  public:
   explicit RoutineScheduler(World& world) : world_(world) {}
@@ -47,16 +51,18 @@ class RoutineScheduler {
   void WaitFixedStep(uint32_t slot);
   void WaitUntil(uint32_t slot, std::function<bool()> condition);
   void WaitFor(uint32_t slot, std::shared_ptr<Signal> signal);
+  /// `timeout` in real seconds (unscaled time), or -1 for none.
+  void WaitJob(uint32_t slot, std::shared_ptr<detail::JobStateBase> job, double timeout);
   /// Starts `child` for the same owner as the routine in `slot`, which waits for it to end;
   /// false when the child ended at once and the caller goes on without suspending.
   bool StartChild(uint32_t slot, Routine::Handle child);
 
  private:
-  enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Finished };
+  enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Job, Finished };
   struct Slot {
     // What the walk of every frame reads comes first: one cache line a slot.
     Routine::Handle handle;
-    double wakeTime = 0;
+    double wakeTime = 0;  // game time; for a job, the unscaled time-out
     uint64_t yieldFrame = 0;
     WaitKind kind = WaitKind::Running;
     bool running = false;
@@ -66,9 +72,10 @@ class RoutineScheduler {
     RoutineId id = 0;
     std::function<bool()> condition;
     std::shared_ptr<Signal> waitingOn;
-    std::shared_ptr<Signal> finished;  // set when the routine ends, for a waiting parent
-    RoutineId parent = 0;              // the routine waiting for this one to end
-    uint32_t parentSlot = 0;           // where it was when it started waiting
+    std::shared_ptr<detail::JobStateBase> job;  // cancelled if the routine stops waiting on it
+    std::shared_ptr<Signal> finished;           // set when the routine ends, for a waiting parent
+    RoutineId parent = 0;                       // the routine waiting for this one to end
+    uint32_t parentSlot = 0;                    // where it was when it started waiting
   };
   struct DelayedCall {
     Component* owner;

@@ -15,11 +15,14 @@
 
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentHooks.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Job.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Services.h"
+#include "platform/core/TransformChanges.h"
 
 namespace engine {
 
@@ -113,6 +116,8 @@ class World {
   uint64_t GetFixedStepCount() const { return fixedSteps_; }
 
   RoutineScheduler& Routines() { return routines_; }
+  /// The worker threads for jobs; joined when the world closes.
+  JobPool& Jobs() { return jobs_; }
 
   // --- Contacts and input ---------------------------------------------------------------------
   /// The physics backend (or a test) says whether two colliders overlap now.
@@ -138,21 +143,36 @@ class World {
   /// Drawing; GUI callbacks run only while a renderer is attached.
   void SetRenderer(std::function<void()> draw) { renderer_ = std::move(draw); }
 
+  // --- Backends -------------------------------------------------------------------------------
+  /// Hooks for every component of `type` or of a type derived from it (see ComponentHooks.h).
+  /// Components already in the world are announced at once: added, then enabled where they are
+  /// on. Remove the hooks before whatever they call goes; a world closing still calls them.
+  HookId AddComponentHooks(const TypeInfo& type, ComponentHooks hooks);
+  template <class T>
+  HookId AddComponentHooks(ComponentHooks hooks) {
+    return AddComponentHooks(TypeInfoOf<T>(), std::move(hooks));
+  }
+  void RemoveComponentHooks(HookId id) { hooks_.Remove(id); }
+  /// What moved since each backend last looked (see TransformChanges.h).
+  TransformChanges& Changes() { return changes_; }
+
   // --- Faults ---------------------------------------------------------------------------------
-  /// Runs one callback; a fault inside it is logged once and ends that callback only.
+  /// Runs one callback; a fault inside it is logged once and ends that callback only. While it
+  /// runs, the world counts as inside a callback (a scene load waits for the next frame).
   template <class F>
   void Guard(Component& component, const char* callback, F&& body) {
-    ++callbackDepth_;
-    try {
-      body();
-    } catch (const std::exception& e) {
-      ReportFault(&component, callback, e.what());
-    } catch (...) {
-      ReportFault(&component, callback, "unknown fault");
-    }
-    --callbackDepth_;
+    RunGuarded(&component, callback, body);
   }
+  /// The same boundary for work that belongs to no component (a queued input action);
+  /// `label` names it in the log line.
+  template <class F>
+  void GuardAction(const char* label, F&& body) {
+    RunGuarded(nullptr, label, body);
+  }
+  /// Logs a fault once per (object, type, callback, text); `component` may be null for an action.
+  /// Past kMaxReportedFaults distinct faults, one line says so and later ones are not logged.
   void ReportFault(const Component* component, std::string_view callback, std::string_view what);
+  static constexpr std::size_t kMaxReportedFaults = 1024;
 
   /// Objects alive in the world (templates excluded).
   std::size_t ObjectCount() const { return objectCount_; }
@@ -160,6 +180,29 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class RoutineScheduler;  // counts routine resumes and conditions as callbacks
+
+  // Game time is a sum of frame deltas: compare with a margin far below one frame.
+  static constexpr double kTimeEpsilon = 1e-9;
+
+  template <class F>
+  static void ForEachInTree(GameObject& root, const F& visit) {
+    visit(root);
+    for (std::size_t i = 0; i < root.Children().size(); ++i) ForEachInTree(*root.Children()[i], visit);
+  }
+
+  template <class F>
+  void RunGuarded(const Component* component, const char* label, F& body) {
+    ++callbackDepth_;
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportFault(component, label, e.what());
+    } catch (...) {
+      ReportFault(component, label, "unknown fault");
+    }
+    --callbackDepth_;
+  }
 
   // Frame phases, in order.
   void BeginFrame(double realDelta);
@@ -179,6 +222,12 @@ class World {
   template <Pass P>
   void RunPassOf();
   void UpdateActivity(GameObject& object);
+  /// Marks it created and runs OnCreated, the backends hearing of it first.
+  void CreateComponent(Component& c);
+  void Announce(Component& c, ComponentHookTable::Moment moment) {
+    if (!hooks_.Empty()) AnnounceToHooks(c, moment);  // the usual case: nobody listens
+  }
+  void AnnounceToHooks(Component& c, ComponentHookTable::Moment moment);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void RegisterComponent(Component& c);
@@ -255,7 +304,10 @@ class World {
   std::vector<Ref<GameObject>> taps_;
   std::vector<std::function<void()>> input_;
 
-  std::set<std::string> reportedFaults_;
+  ComponentHookTable hooks_;
+  TransformChanges changes_{*this};
+  std::set<std::string> reportedFaults_;  // at most kMaxReportedFaults
+  bool faultsCapped_ = false;
 
   SceneLoader sceneLoader_;
   std::string pendingScene_;
@@ -274,6 +326,7 @@ class World {
   uint64_t fixedSteps_ = 0;
 
   RoutineScheduler routines_;
+  JobPool jobs_;
   std::unique_ptr<PrefStore> prefs_;
   Random random_;
   std::function<void(float)> physicsStep_;

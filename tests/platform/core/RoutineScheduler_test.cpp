@@ -278,6 +278,37 @@ TEST_F(RoutineSchedulerTest, AFaultInARoutineEndsItAndIsLoggedOnceWithTheObjectP
   EXPECT_TRUE(log.Contains("outside targets", LogLevel::Error));
 }
 
+Routine AwaitACondition(std::function<bool()> condition) {
+  co_await Until(condition);
+  Note("resumed");
+}
+
+TEST_F(RoutineSchedulerTest, AConditionThatThrowsEndsItsRoutineWhateverItThrows) {
+  struct ThrowCase {
+    const char* name;
+    std::function<bool()> condition;
+    const char* logged;
+  };
+  const std::vector<ThrowCase> cases = {
+      {"a scene-data fault", []() -> bool { throw SceneDataError("no object tagged Finish"); },
+       "Recorder.routine condition: no object tagged Finish"},
+      {"not an exception", []() -> bool { throw 3; }, "Recorder.routine condition: unknown fault"},
+  };
+  for (const ThrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    Recorder& r = Make("Waiter");
+    r.mute = kEveryFrame;
+    LogCapture log;
+    r.StartRoutine(AwaitACondition(c.condition));
+    EXPECT_NO_THROW(Run(2));
+    EXPECT_TRUE(Matching("resumed").empty());
+    EXPECT_EQ(world().Routines().RunningCount(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(std::string("Waiter: ") + c.logged, LogLevel::Error));
+  }
+}
+
 TEST_F(RoutineSchedulerTest, DelayedCallsFireOnScaledTimeUntilCancelledOrDestroyed) {
   // Invoked after frame 1 (game time 0.02 at full speed).
   struct InvokeCase {

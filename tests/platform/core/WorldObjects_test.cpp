@@ -393,7 +393,9 @@ TEST_F(WorldObjects, ComponentSearchesSkipInactiveObjectsUnlessAsked) {
 
 class WorldSceneLoads : public FrameTest {
  protected:
-  WorldSceneLoads() {
+  WorldSceneLoads() { InstallLoader(); }
+
+  void InstallLoader() {
     world().SetSceneLoader([this](World&, const std::string& name) {
       SceneBuild build;
       build.name = name;
@@ -514,6 +516,69 @@ TEST_F(WorldSceneLoads, ALoadAtOnceAskedFromACallbackWaitsForTheNextFrame) {
   EXPECT_FALSE(alive);
 }
 
+enum class LoadFrom { RoutineStart, RoutineAfterAFrame, RoutineAfterAFixedStep, Condition, DelayedCall };
+
+Routine LoadDesertFrom(World* world, LoadFrom from) {
+  switch (from) {
+    case LoadFrom::RoutineStart: break;
+    case LoadFrom::RoutineAfterAFrame: co_await NextFrame(); break;
+    case LoadFrom::RoutineAfterAFixedStep: co_await NextFixedStep(); break;
+    case LoadFrom::Condition: {
+      auto loadThenHold = [world] { return world->LoadSceneNow("Desert"); };
+      co_await Until(loadThenHold);
+      Note("after the load");
+      co_return;
+    }
+    case LoadFrom::DelayedCall: co_return;
+  }
+  world->LoadSceneNow("Desert");
+  Note("after the load");  // the routine's behaviour must still be there
+  co_await NextFrame();
+}
+
+TEST_F(WorldSceneLoads, ALoadAtOnceAskedFromARoutineOrADelayedCallWaitsForTheNextFrame) {
+  struct LoadCase {
+    const char* name;
+    LoadFrom from;
+    int askingFrame;  // the frame whose work asks for the load
+  };
+  const std::vector<LoadCase> cases = {
+      {"a routine's first run", LoadFrom::RoutineStart, 1},
+      {"a routine after a frame", LoadFrom::RoutineAfterAFrame, 1},
+      {"a routine after a physics step", LoadFrom::RoutineAfterAFixedStep, 1},
+      {"a routine's condition", LoadFrom::Condition, 1},
+      {"a delayed call", LoadFrom::DelayedCall, 1},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    InstallLoader();
+    ASSERT_TRUE(world().LoadSceneNow("Forest"));
+    Recorder& caller = *world().Find("ForestLevel")->FindComponent<Recorder>();
+    Ref<Component> alive(&caller);
+    LogCapture log;
+    Take();
+    if (c.from == LoadFrom::DelayedCall) {
+      caller.on["Ping"] = [w = &world()] {
+        w->LoadSceneNow("Desert");
+        Note("after the load");
+      };
+      caller.Invoke("Ping", 0.0);
+    } else {
+      // The first run happens inside this call, outside any frame, and still counts as a callback.
+      caller.StartRoutine(LoadDesertFrom(&world(), c.from));
+    }
+    if (c.from != LoadFrom::RoutineStart) Run(c.askingFrame);
+    EXPECT_EQ(world().GetSceneName(), "Forest");
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(Matching("after the load").size(), 1u);
+    EXPECT_TRUE(log.Contains("loads next frame", LogLevel::Warning));
+    Run(1);
+    EXPECT_EQ(world().GetSceneName(), "Desert");
+    EXPECT_FALSE(alive);
+  }
+}
+
 // --- Faults ---------------------------------------------------------------------------------
 
 TEST_F(WorldObjects, AFaultInACallbackIsLoggedOnceAndTheFrameGoesOn) {
@@ -550,6 +615,81 @@ TEST_F(WorldObjects, AFaultInACallbackIsLoggedOnceAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains(std::string("Level/Thrower: Recorder.") + c.callback + ": index 5", LogLevel::Error));
     EXPECT_EQ(Matching("Bystander.LateUpdate").size(), 4u);
     EXPECT_FALSE(t);
+  }
+}
+
+TEST_F(WorldObjects, AFaultInAQueuedInputActionIsLoggedWithItsLabelAndTheFrameGoesOn) {
+  Recorder& bystander = Make("Bystander");
+  bystander.mute = {"FixedUpdate", "AnimationStep", "GUI", "Created", "Enabled", "Start", "Update"};
+  LogCapture log;
+  world().QueueInput([] { throw SceneDataError("button Play names no operation"); });
+  world().QueueInput([] { throw 7; });  // not even an exception
+  world().QueueInput([] { Note("the next action runs"); });
+  Take();
+  EXPECT_NO_THROW(Run(1));
+  EXPECT_EQ(Take(), (Lines{"1 the next action runs", "1 Bystander.LateUpdate"}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("input action: button Play names no operation", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("input action: unknown fault", LogLevel::Error));
+}
+
+TEST_F(WorldObjects, TheFaultsAlreadyReportedAreCappedAndTheCapIsSaidOnce) {
+  LogCapture log;
+  auto queueFaults = [this](int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+      world().QueueInput([i] { throw SceneDataError("fault " + std::to_string(i)); });
+    }
+  };
+  const int cap = static_cast<int>(World::kMaxReportedFaults);
+  queueFaults(0, cap - 1);
+  Run(1);
+  EXPECT_EQ(log.Count(LogLevel::Error), cap - 1);
+  queueFaults(0, cap + 5);  // all but the last one are known; past the cap nothing new is listed
+  Run(1);
+  EXPECT_EQ(log.Count(LogLevel::Error), cap + 1);
+  EXPECT_TRUE(log.Contains("fault " + std::to_string(cap - 1), LogLevel::Error));
+  EXPECT_FALSE(log.Contains("fault " + std::to_string(cap), LogLevel::Error));
+  EXPECT_TRUE(log.Contains("further faults are not listed", LogLevel::Error));
+  queueFaults(cap + 10, 20);
+  Run(1);
+  EXPECT_EQ(log.Count(LogLevel::Error), cap + 1);
+}
+
+// --- Re-parenting ---------------------------------------------------------------------------
+
+TEST_F(WorldObjects, AnObjectCannotLeaveOrJoinATreeBeingDestroyed) {
+  struct ReparentCase {
+    const char* name;
+    bool moveTheChildOut;  // else: move the bystander in
+    const char* error;
+  };
+  const std::vector<ReparentCase> cases = {
+      {"out of it", true, "Crate/Lid: cannot be moved out of a tree that is being destroyed"},
+      {"into it", false, "Bystander: cannot be moved under Crate, which is being destroyed"},
+  };
+  for (const ReparentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewWorld();
+    Recorder& crate = Make("Crate");
+    Recorder& lid = Make("Lid", &crate.GetGameObject());
+    Recorder& bystander = Make("Bystander");
+    Ref<GameObject> lidRef(&lid.GetGameObject()), bystanderRef(&bystander.GetGameObject());
+    lid.on["Destroyed"] = [&, c] {
+      if (c.moveTheChildOut) {
+        lid.GetGameObject().SetParent(nullptr);
+      } else {
+        bystander.GetGameObject().SetParent(&crate.GetGameObject());
+      }
+    };
+    LogCapture log;
+    world().Destroy(crate.GetGameObject());
+    Run(1);
+    EXPECT_TRUE(log.Contains(c.error, LogLevel::Error));
+    EXPECT_FALSE(lidRef);  // gone with its tree
+    ASSERT_TRUE(bystanderRef);
+    EXPECT_EQ(bystanderRef->GetParent(), nullptr);
+    EXPECT_TRUE(bystanderRef->IsActiveInHierarchy());
+    EXPECT_EQ(world().Roots(), (std::vector<GameObject*>{bystanderRef.get()}));
   }
 }
 
