@@ -47,7 +47,7 @@ std::string ScriptRunner::State::Call(const Command& c) {
         arg = Value(static_cast<int64_t>(*n));
         break;
       case ArgKind::Float:
-        if (!n) CannotRun(name + " takes a number");
+        if (!n || !FitsFloat(*n)) CannotRun(name + " takes a number (within the range of a float)");
         arg = Value(*n);
         break;
       case ArgKind::Text:
@@ -113,7 +113,7 @@ std::string ScriptRunner::State::Touch(const Command& c) {
              !cb->GetGameObject().FindComponentInParent<Rigidbody>(true)) {
     note = "neither side has a Rigidbody: no trigger callbacks will come";
   }
-  if (!note.empty()) output += "warning: " + c.line.source + ": " + note + "\n";
+  if (!note.empty()) output += "warning: " + Shorten(c.line.source) + ": " + note + "\n";
   return "overlapping; the callbacks come with the next physics step";
 }
 

@@ -9,7 +9,7 @@ std::string ScriptRunner::State::Load(const Command& c) {
   const std::string& wanted = c.args[0].text;
   bool isInt = false;
   auto index = ParseScriptNumber(wanted, &isInt);
-  bool byIndex = index && isInt && !c.args[0].quoted;
+  bool byIndex = index && isInt && !c.args[0].quoted && FitsInt32(*index);
   const std::string beforeName = world.GetSceneName();
   const int beforeIndex = world.GetSceneIndex();
   const std::size_t seen = lines.size();
@@ -57,10 +57,10 @@ std::string ScriptRunner::State::ExpectTimescale(const Command& c) {
 std::string ScriptRunner::State::ExpectScene(const Command& c) {
   const ScriptWord& w = c.args[0];
   bool isInt = false;
-  auto n = w.quoted ? std::nullopt : ParseScriptNumber(w.text, &isInt);
+  const double n = w.quoted ? 0.5 : ParseScriptNumber(w.text, &isInt).value_or(0.5);
   std::string found = Quote(world.GetSceneName()) + " (index " + std::to_string(world.GetSceneIndex()) + ")";
-  if (n && isInt) {
-    if (world.GetSceneIndex() != static_cast<int>(*n)) Mismatch("index " + w.text, found);
+  if (isInt) {
+    if (!FitsInt32(n) || world.GetSceneIndex() != static_cast<int>(n)) Mismatch("index " + Shorten(w.text), found);
   } else if (world.GetSceneName() != w.text) {
     Mismatch(Quote(w.text), found);
   }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/automation/ScriptSyntax.h"
+#include "platform/automation/ScriptText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -11,15 +11,13 @@ namespace {
 
 constexpr std::size_t kListedCandidates = 8;
 
-std::string Quoted(std::string_view s) { return QuoteScriptText(s); }
-
 /// "#3" -> 3; nullopt when the step is not an index step.
 std::optional<long long> IndexStep(std::string_view step) {
   if (step.size() < 2 || step[0] != '#') return std::nullopt;
   long long n = 0;
   auto [ptr, ec] = std::from_chars(step.data() + 1, step.data() + step.size(), n);
   if (ec != std::errc() || ptr != step.data() + step.size()) {
-    throw ResolveError(ResolveFault::Invalid, "bad child index " + Quoted(step) + " (write #0, #1, ...)");
+    throw ResolveError(ResolveFault::Invalid, "bad child index " + Quote(step) + " (write #0, #1, ...)");
   }
   if (n < 0) throw ResolveError(ResolveFault::Invalid, "a child index counts from #0");
   return n;
@@ -38,18 +36,18 @@ FieldName SplitIndex(std::string_view text) {
     out.name = std::string(text);
   } else {
     if (text.back() != ']' || open + 2 > text.size() - 1) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quoted(text) + " (write field[0])");
+      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quote(text) + " (write field[0])");
     }
     std::string_view digits = text.substr(open + 1, text.size() - open - 2);
     long long n = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quoted(text) + " (write field[0])");
+      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quote(text) + " (write field[0])");
     }
     out.name = std::string(text.substr(0, open));
     out.index = n;
   }
-  if (out.name.empty()) throw ResolveError(ResolveFault::Invalid, "a field name is missing in " + Quoted(text));
+  if (out.name.empty()) throw ResolveError(ResolveFault::Invalid, "a field name is missing in " + Quote(text));
   return out;
 }
 
@@ -134,7 +132,7 @@ std::string ScriptObjects::ListForms(const std::vector<GameObject*>& objects) co
   std::string out;
   for (std::size_t i = 0; i < objects.size() && i < kListedCandidates; ++i) {
     std::string form = FormOf(*objects[i]);
-    if (form.find(' ') != std::string::npos) form = Quoted(form);
+    if (form.find(' ') != std::string::npos) form = Quote(form);
     out += (i ? ", " : "") + form;
   }
   if (objects.size() > kListedCandidates) out += " and " + std::to_string(objects.size() - kListedCandidates) + " more";
@@ -146,7 +144,7 @@ GameObject* ScriptObjects::UniqueNamed(std::string_view name) const {
   if (found.empty()) return nullptr;
   if (found.size() > 1) {
     throw ResolveError(ResolveFault::Ambiguous,
-                       std::to_string(found.size()) + " objects are named " + Quoted(name) + ": " + ListForms(found));
+                       std::to_string(found.size()) + " objects are named " + Quote(name) + ": " + ListForms(found));
   }
   return found.front();
 }
@@ -170,7 +168,7 @@ GameObject& ScriptObjects::Object(std::string_view form) const {
     start = slash + 1;
   }
   for (std::string_view s : steps) {
-    if (s.empty()) throw ResolveError(ResolveFault::Invalid, "an empty step in the path " + Quoted(form));
+    if (s.empty()) throw ResolveError(ResolveFault::Invalid, "an empty step in the path " + Quote(form));
   }
   GameObject* current = &FirstStep(steps.front(), rooted, steps.size() == 1);
   for (std::size_t i = 1; i < steps.size(); ++i) current = &ChildStep(*current, steps[i]);
@@ -198,9 +196,9 @@ GameObject& ScriptObjects::FirstStep(std::string_view step, bool rooted, bool on
     if (named.size() == 1) return *named.front();
     if (named.size() > 1) {
       throw ResolveError(ResolveFault::Ambiguous, std::to_string(named.size()) + " root objects are named " +
-                                                      Quoted(step) + ": " + ListForms(named));
+                                                      Quote(step) + ": " + ListForms(named));
     }
-    if (rooted) throw ResolveError(ResolveFault::NotFound, "no root object is named " + Quoted(step));
+    if (rooted) throw ResolveError(ResolveFault::NotFound, "no root object is named " + Quote(step));
   }
   if (GameObject* o = UniqueNamed(step)) return *o;
   if (only && IsBareWord(step)) {
@@ -208,7 +206,7 @@ GameObject& ScriptObjects::FirstStep(std::string_view step, bool rooted, bool on
     std::vector<Component*> instances = Instances(step);
     if (instances.size() == 1) return instances.front()->GetGameObject();
   }
-  throw ResolveError(ResolveFault::NotFound, "no object is named " + Quoted(step));
+  throw ResolveError(ResolveFault::NotFound, "no object is named " + Quote(step));
 }
 
 GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) const {
@@ -233,7 +231,7 @@ GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) 
     std::string which;
     for (const std::string& s : indices) which += (which.empty() ? "" : ", ") + s;
     throw ResolveError(ResolveFault::Ambiguous, FormOf(parent) + " has " + std::to_string(named.size()) +
-                                                    " children named " + Quoted(step) + " (" + which + ")");
+                                                    " children named " + Quote(step) + " (" + which + ")");
   }
   std::string children;
   for (std::size_t i = 0; i < parent.Children().size() && i < kListedCandidates; ++i) {
@@ -241,7 +239,7 @@ GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) 
   }
   if (parent.GetChildCount() > kListedCandidates) children += ", ...";
   throw ResolveError(ResolveFault::NotFound,
-                     FormOf(parent) + " has no child named " + Quoted(step) +
+                     FormOf(parent) + " has no child named " + Quote(step) +
                          (children.empty() ? " (it has no children)" : " (children: " + children + ")"));
 }
 
@@ -270,7 +268,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
     throw ResolveError(ResolveFault::Ambiguous, std::to_string(instances.size()) + " behaviours of class " + className +
                                                     " are in the scene, on " + ListForms(owners));
   } else {
-    throw ResolveError(ResolveFault::Invalid, className + " has no field " + name.name +
+    throw ResolveError(ResolveFault::Invalid, className + " has no field " + Shorten(name.name) +
                                                   " (fields: " + FieldNames(instances.front()->GetType()) + ")");
   }
 
@@ -303,13 +301,13 @@ ScriptTarget ScriptObjects::Target(std::string_view form) const {
     throw ResolveError(ResolveFault::Ambiguous, std::to_string(instances.size()) + " behaviours of class " +
                                                     std::string(form) + " are in the scene, on " + ListForms(owners));
   }
-  throw ResolveError(ResolveFault::NotFound, "no object or behaviour class is named " + Quoted(form));
+  throw ResolveError(ResolveFault::NotFound, "no object or behaviour class is named " + Quote(form));
 }
 
 ScriptField ScriptObjects::Field(std::string_view form) const {
   auto dot = form.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == form.size()) {
-    throw ResolveError(ResolveFault::Invalid, "write TARGET.field, not " + Quoted(form));
+    throw ResolveError(ResolveFault::Invalid, "write TARGET.field, not " + Quote(form));
   }
   std::string_view targetForm = form.substr(0, dot);
   FieldName name = SplitIndex(form.substr(dot + 1));
@@ -335,7 +333,8 @@ ScriptField ScriptObjects::Field(std::string_view form) const {
     f.component = target.component;
     f.field = target.component->GetType().FindField(name.name);
     if (!f.field) {
-      throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no field " + name.name +
+      throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no field " +
+                                                    Shorten(name.name) +
                                                     " (fields: " + FieldNames(target.component->GetType()) + ")");
     }
     f.label = std::string(targetForm) + "." + name.name;
@@ -349,14 +348,15 @@ ScriptField ScriptObjects::Field(std::string_view form) const {
       return f;
     }
   }
-  throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has a field " + name.name +
-                                                " (components: " + ComponentNames(*target.object) + ")");
+  throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has a field " +
+                                                Shorten(name.name) + " (components: " + ComponentNames(*target.object) +
+                                                ")");
 }
 
 std::pair<Component*, const OperationInfo*> ScriptObjects::Operation(std::string_view form) const {
   auto dot = form.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == form.size()) {
-    throw ResolveError(ResolveFault::Invalid, "write TARGET.operation, not " + Quoted(form));
+    throw ResolveError(ResolveFault::Invalid, "write TARGET.operation, not " + Quote(form));
   }
   std::string_view opName = form.substr(dot + 1);
   ScriptTarget target = Target(form.substr(0, dot));
@@ -368,15 +368,15 @@ std::pair<Component*, const OperationInfo*> ScriptObjects::Operation(std::string
   if (target.component) {
     if (const OperationInfo* op = target.component->GetType().FindOperation(opName)) return {target.component, op};
     throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no operation " +
-                                                  std::string(opName) +
+                                                  Shorten(opName) +
                                                   " (operations: " + operations(target.component->GetType()) + ")");
   }
   for (const auto& c : target.object->Components()) {
     if (const OperationInfo* op = c->GetType().FindOperation(opName)) return {c.get(), op};
   }
   throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has an operation " +
-                                                std::string(opName) +
-                                                " (components: " + ComponentNames(*target.object) + ")");
+                                                Shorten(opName) + " (components: " + ComponentNames(*target.object) +
+                                                ")");
 }
 
 std::string ScriptObjects::FormOf(const GameObject& object) const {

@@ -12,8 +12,9 @@ std::string Ordinal(std::size_t i) {
 }
 
 // Argument kinds in a command's pattern; a leading '?' makes one optional.
-//   O object form   T TARGET.name   N number   P number >= 0   I count >= 0   S quoted text
+//   O object form   T TARGET.name   N number   I count >= 0   S quoted text
 //   K key           V 12, 1.5 or "text"       B true/false    W word        E expected value
+//   D seconds for advance    F frames for frames    R a time scale
 //   (one word, or three numbers: a vector); E takes the rest of the line.
 
 /// Checks one argument against its kind; returns what is wrong, or empty.
@@ -25,9 +26,27 @@ std::string CheckArg(char kind, const ScriptWord& w) {
     case 'K':
     case 'W': return w.text.empty() ? "is empty" : "";
     case 'T': return w.text.find('.') == std::string::npos ? "must be TARGET.name" : "";
-    case 'N': return n ? "" : "must be a number";
-    case 'P': return n && *n >= 0 ? "" : "must be a number, 0 or more";
+    case 'N':
+      if (!n) return "must be a number";
+      return FitsFloat(*n) ? "" : "is past the range of a float";
     case 'I': return n && isInt && *n >= 0 && *n <= 1e9 ? "" : "must be a whole number, 0 or more";
+    case 'D':
+      if (!n || *n < 0) return "must be a number, 0 or more";
+      if (*n > kMaxAdvanceSeconds) {
+        return "is " + Shorten(w.text) + " s, more than one advance plays (at most " + Number(kMaxAdvanceSeconds) +
+               " s, 24 hours)";
+      }
+      return "";
+    case 'F':
+      if (!n || !isInt || *n < 0) return "must be a whole number, 0 or more";
+      if (*n > static_cast<double>(kMaxFrames)) {
+        return "is " + Shorten(w.text) + " frames, more than one frames command plays (at most " +
+               std::to_string(kMaxFrames) + ", 24 hours)";
+      }
+      return "";
+    case 'R':
+      if (!n || *n < 0 || *n > kMaxTimeScale) return "must be a time scale from 0 to " + Number(kMaxTimeScale);
+      return "";
     case 'S': return w.quoted ? "" : "must be a quoted text, \"like this\"";
     case 'B': return !w.quoted && (w.text == "true" || w.text == "false") ? "" : "must be true or false";
     case 'V':
@@ -35,6 +54,7 @@ std::string CheckArg(char kind, const ScriptWord& w) {
       if (w.quoted) return "";
       if (!n) return "must be a number (12, 1.5) or a quoted text";
       if (kind == 'V' && isInt && !FitsInt32(*n)) return "does not fit an int (write 1.0e10 for a float)";
+      if (kind == 'V' && !FitsFloat(*n)) return "does not fit a float";
       return "";
     default: return "";
   }
@@ -46,8 +66,8 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
   using S = State;
   static const std::vector<CommandForm> forms = {
       {"load", "W", "load SCENE", &S::Load},
-      {"advance", "P", "advance SECONDS", &S::Advance},
-      {"frames", "I", "frames N", &S::FrameCount},
+      {"advance", "D", "advance SECONDS", &S::Advance},
+      {"frames", "F", "frames N", &S::FrameCount},
       {"press", "O", "press OBJECT", &S::Press},
       {"call", "T ?A", "call TARGET.operation [ARG]", &S::Call},
       {"type", "O S", "type OBJECT \"text\"", &S::Type},
@@ -55,7 +75,7 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
       {"touch", "O O", "touch A B", &S::Touch},
       {"untouch", "O O", "untouch A B", &S::Untouch},
       {"set pref", "K V", "set pref KEY VALUE", &S::SetPref},
-      {"set timescale", "P", "set timescale VALUE", &S::SetTimescale},
+      {"set timescale", "R", "set timescale VALUE", &S::SetTimescale},
       {"set active", "O B", "set active OBJECT true|false", &S::SetActive},
       {"set value", "T E", "set value TARGET.field VALUE", &S::SetValue},
       {"expect pref", "K V", "expect pref KEY VALUE", &S::ExpectPref},
@@ -160,7 +180,7 @@ std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const Scr
     ++at;
   }
   if (at < cmd.args.size()) {
-    return fail("too many arguments: " + (cmd.args[at].quoted ? Quote(cmd.args[at].text) : cmd.args[at].text));
+    return fail("too many arguments: " + (cmd.args[at].quoted ? Quote(cmd.args[at].text) : Shorten(cmd.args[at].text)));
   }
   return cmd;
 }

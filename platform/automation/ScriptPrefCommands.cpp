@@ -6,6 +6,12 @@
 namespace engine {
 namespace {
 
+/// A stored value as a message cites it: texts quoted and cut like every cited text.
+std::string PrefText(const PrefValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return Quote(*s);
+  return FormatPrefValue(v);
+}
+
 std::string PrefTypeName(const PrefValue& v) {
   if (std::holds_alternative<int32_t>(v)) return "an int";
   if (std::holds_alternative<float>(v)) return "a float";
@@ -25,7 +31,7 @@ std::string ScriptRunner::State::SetPref(const Command& c) {
   } else {
     world.Prefs().SetFloat(key, static_cast<float>(n));
   }
-  return key + " = " + FormatPrefValue(*world.Prefs().Find(key));
+  return Shorten(key) + " = " + PrefText(*world.Prefs().Find(key));
 }
 
 std::string ScriptRunner::State::ExpectPref(const Command& c) {
@@ -41,7 +47,7 @@ std::string ScriptRunner::State::ExpectPref(const Command& c) {
     want = static_cast<float>(n);
   }
   const PrefValue* have = world.Prefs().Find(key);
-  if (!have) Mismatch(FormatPrefValue(want), "no value");
+  if (!have) Mismatch(PrefText(want), "no value");
   bool same = have->index() == want.index();
   if (same) {
     if (auto* f = std::get_if<float>(have)) {
@@ -51,15 +57,15 @@ std::string ScriptRunner::State::ExpectPref(const Command& c) {
     }
   }
   if (!same) {
-    std::string found = FormatPrefValue(*have);
+    std::string found = PrefText(*have);
     if (have->index() != want.index()) found += " (" + PrefTypeName(*have) + ", not " + PrefTypeName(want) + ")";
-    Mismatch(FormatPrefValue(want), found);
+    Mismatch(PrefText(want), found);
   }
   return "ok";
 }
 
 std::string ScriptRunner::State::ExpectNoPref(const Command& c) {
-  if (const PrefValue* have = world.Prefs().Find(c.args[0].text)) Mismatch("no value", FormatPrefValue(*have));
+  if (const PrefValue* have = world.Prefs().Find(c.args[0].text)) Mismatch("no value", PrefText(*have));
   return "ok";
 }
 

@@ -1,8 +1,6 @@
 #include "platform/automation/ScriptRunner.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptSession.h"
 
 namespace engine {
@@ -28,7 +26,7 @@ int ScriptRunner::State::Run(std::string_view script, const std::string& label) 
       cmd = Parse(line, error);
     }
     if (!cmd) {
-      std::string shown = line.source.empty() ? std::string(text) : line.source;
+      std::string shown = Shorten(line.source.empty() ? text : std::string_view(line.source));
       Print(label + ":" + std::to_string(lineNumber) + ": syntax error: " + error + "\n    " + shown);
       return kScriptError;
     }
@@ -54,13 +52,13 @@ int ScriptRunner::State::Run(std::string_view script, const std::string& label) 
     }
     if (status != kScriptPassed) {
       if (!output.empty()) out << output;
-      Print(label + ":" + std::to_string(cmd.line.line) + ": " + cmd.line.source + ": " + message);
+      Print(label + ":" + std::to_string(cmd.line.line) + ": " + Shorten(cmd.line.source) + ": " + message);
       if (trace)
         Print(label + ": " + (status == kScriptFailed ? "failed" : "stopped") + " at line " +
               std::to_string(cmd.line.line));
       return status;
     }
-    if (trace && cmd.form->traced) Print("  " + cmd.line.source + (result.empty() ? "" : "  -> " + result));
+    if (trace && cmd.form->traced) Print("  " + Shorten(cmd.line.source) + (result.empty() ? "" : "  -> " + result));
     if (!output.empty()) {
       out << output;
       out.flush();
@@ -84,18 +82,13 @@ void ScriptRunner::SetTrace(bool trace) { state_->trace = trace; }
 int ScriptRunner::RunText(std::string_view script, const std::string& label) { return state_->Run(script, label); }
 
 int ScriptRunner::RunFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    state_->Print(path + ": cannot read the script (missing or not readable)");
+  std::string error;
+  std::optional<std::string> text = ReadScriptFile(path, error);
+  if (!text) {
+    state_->Print(Shorten(path) + ": " + error);
     return kScriptError;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    state_->Print(path + ": cannot read the script");
-    return kScriptError;
-  }
-  return RunText(text.str(), path);
+  return RunText(*text, path);
 }
 
 }  // namespace engine

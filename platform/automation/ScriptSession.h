@@ -28,6 +28,14 @@ constexpr double kTolerance = 0.001;
 // Floats read from fields come through doubles; the margin keeps 0.001 itself inside.
 inline bool Near(double a, double b) { return std::fabs(a - b) <= kTolerance + 1e-9; }
 
+// What one command may play. Past these a run would take hours (or overflow to nothing): the
+// script is wrong, and says so before anything runs.
+inline constexpr double kMaxAdvanceSeconds = 24 * 60 * 60;
+inline constexpr long long kMaxFrames = 24 * 60 * 60 * 60;  // 24 hours of headless frames
+inline constexpr double kMaxTimeScale = 100;
+
+inline bool FitsFloat(double d) { return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+
 inline bool FitsInt32(double d) {
   return d >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
          d <= static_cast<double>(std::numeric_limits<int32_t>::max());

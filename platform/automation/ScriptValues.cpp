@@ -34,12 +34,12 @@ Expected ReadExpected(const std::vector<ScriptWord>& words, std::size_t from) {
 
 std::string ExpectedText(const Expected& e) {
   switch (e.kind) {
-    case Expected::Num: return e.isInt ? e.text : Number(e.number);
+    case Expected::Num: return e.isInt ? Shorten(e.text) : Number(e.number);
     case Expected::Text: return Quote(e.text);
     case Expected::Bool: return e.flag ? "true" : "false";
     case Expected::None: return "none";
     case Expected::Vec: return Vector(e.vec);
-    case Expected::Ref: return e.text;
+    case Expected::Ref: return Shorten(e.text);
   }
   return "?";
 }

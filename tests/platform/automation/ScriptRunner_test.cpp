@@ -1,6 +1,7 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -292,6 +293,33 @@ TEST(ScriptRunner, AdvanceRunsWholeFramesOfRealTime) {
   }
 }
 
+TEST(ScriptRunner, DurationsPastWhatOneCommandPlaysAreScriptErrors) {
+  // A bad line after the last good one shows that every line before it passed the check, without
+  // playing 24 hours of frames.
+  RunCases({
+      {"advance 86400\nbogus", 2, "test.fsa:2: syntax error: unknown command"},
+      {"advance 86400.01", 2,
+       "test.fsa:1: syntax error: the first argument is 86400.01 s, more than one advance plays (at most 86400 s"},
+      {"advance 1e7", 2, "is 1e7 s, more than one advance plays"},
+      {"advance 1e18", 2, "is 1e18 s, more than one advance plays"},
+      {"frames 5184000\nbogus", 2, "test.fsa:2: syntax error"},
+      {"frames 5184001", 2, "is 5184001 frames, more than one frames command plays (at most 5184000"},
+      {"frames 10000000000", 2, "more than one frames command plays"},
+      {"set timescale 100\nexpect timescale 100", 0, ""},
+      {"set timescale 100.5", 2, "must be a time scale from 0 to 100"},
+  });
+}
+
+TEST(ScriptRunner, NumbersPastTheirFieldsRangeAreRefused) {
+  RunCases({
+      {"set pref Big 1e300", 2, "the second argument does not fit a float"},
+      {"call Manager.SetSpeed 1e300", 2, "Counter.SetSpeed takes a number (within the range of a float)"},
+      {"expect position Player 1 2 1e39", 2, "the fourth argument is past the range of a float"},
+      {"expect scene 99999999999", 1, "expected index 99999999999, found \"Menu\" (index 0)"},
+      {"load 99999999999", 2, "the scene did not load (still \"Menu\")"},
+  });
+}
+
 TEST(ScriptRunner, WaitsStartedBetweenFramesEndExactlyOnTime) {
   RunCases({
       {"press Wait\nadvance 1.5\nexpect value Counter.flag true", 0, ""},
@@ -484,6 +512,34 @@ TEST(ScriptRunner, SyntaxErrorsNameTheLineAndRunNothing) {
   EXPECT_EQ(s.out.str().find("first\n"), std::string::npos) << "a script with a syntax error ran: " << s.out.str();
 }
 
+TEST(ScriptRunner, MessagesCiteAtMostAFewHundredBytesOfInput) {
+  const std::string longName(5000, 'x');
+  struct Cited {
+    std::string script;
+    int status;
+    std::string fragment;
+  };
+  const std::vector<Cited> cases = {
+      {"press " + longName, 2, "no object is named \"" + std::string(200, 'x') + "\"... (5000 bytes)"},
+      {"expect text Score \"" + longName + "\"", 1,
+       "expected \"" + std::string(200, 'x') + "\"... (5000 bytes), found"},
+      {"frames 1 " + longName, 2, "too many arguments: " + std::string(200, 'x') + "... (5000 bytes)"},
+      {"bogus" + longName, 2, "unknown command \"bogus" + std::string(195, 'x') + "\"... (5005 bytes)"},
+      {"expect value Counter." + longName + " 1", 2, "Counter has no field " + std::string(200, 'x') + "..."},
+      // Control bytes are shown, not sent to the terminal.
+      {"expect text Score \"\x1b[31m\"", 1, "expected \"\\x1b[31m\", found \"0\""},
+  };
+  for (const Cited& c : cases) {
+    Session s;
+    EXPECT_EQ(s.Run(c.script), c.status) << s.out.str().substr(0, 600);
+    const std::string out = s.out.str();
+    EXPECT_NE(out.find(c.fragment), std::string::npos) << c.fragment.substr(0, 80) << "\nin:\n" << out.substr(0, 1200);
+    // The line as written is cut too: each output line stays short.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 1000u) << line.substr(0, 120);
+  }
+}
+
 TEST(ScriptRunner, CommentsBlankLinesAndQuotes) {
   RunCases({
       {"# a session\n\n   \nframes 1   # trailing words\nexpect text Canvas/#0 \"0\" # #0 is a path step\r\n", 0, ""},
@@ -543,9 +599,42 @@ TEST(ScriptRunner, RunFileLabelsMessagesWithThePath) {
   EXPECT_EQ(s.runner->RunFile(path), 1);
   EXPECT_NE(s.out.str().find(path + ":2: expect text Score \"1\""), std::string::npos) << s.out.str();
 
-  Session missing;
-  EXPECT_EQ(missing.runner->RunFile((dir / "nothing.fsa").string()), 2);
-  EXPECT_NE(missing.out.str().find("nothing.fsa: cannot read the script"), std::string::npos) << missing.out.str();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptRunner, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.fsa");
+  ASSERT_EQ(::mkfifo((dir / "pipe.fsa").c_str(), 0600), 0);
+  // Sparse: 16 MiB and one byte, without writing them.
+  std::filesystem::path big = dir / "big.fsa";
+  std::ofstream(big) << "frames 1\n";
+  std::filesystem::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+  std::filesystem::path atCap = dir / "cap.fsa";
+  {
+    std::ofstream out(atCap, std::ios::binary);
+    out << "frames 1\n" << std::string((std::size_t{16} << 20) - 9, '\n');
+  }
+  ASSERT_EQ(std::filesystem::file_size(atCap), std::uintmax_t{16} << 20);
+
+  struct File {
+    std::string path;
+    int status;
+    std::string fragment;
+  };
+  const std::vector<File> files = {
+      {(dir / "folder.fsa").string(), 2, "folder.fsa: cannot read the script: it is a directory"},
+      {(dir / "pipe.fsa").string(), 2, "pipe.fsa: cannot read the script: it is a named pipe, not a regular file"},
+      {"/dev/zero", 2, "/dev/zero: cannot read the script: it is a character device, not a regular file"},
+      {big.string(), 2, "big.fsa: cannot read the script: it holds 16777217 bytes, more than a script may (16 MiB)"},
+      {atCap.string(), 0, ""},
+      {(dir / "nothing.fsa").string(), 2, "nothing.fsa: cannot read the script: there is no such file"},
+  };
+  for (const File& f : files) {
+    Session s;
+    EXPECT_EQ(s.runner->RunFile(f.path), f.status) << f.path << "\n" << s.out.str();
+    EXPECT_NE(s.out.str().find(f.fragment), std::string::npos) << f.fragment << "\nin:\n" << s.out.str();
+  }
   std::filesystem::remove_all(dir);
 }
 
