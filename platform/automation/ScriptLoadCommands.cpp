@@ -15,7 +15,7 @@ std::string ScriptRunner::State::Load(const Command& c) {
   const std::size_t seen = lines.size();
 
   world.LoadScene(wanted);
-  world.Frame(World::kHeadlessFrame);
+  Frames(1);
 
   std::string loadError;
   const std::string mark = "scene \"" + wanted + "\"";

@@ -6,6 +6,7 @@
 namespace engine {
 
 int ScriptRunner::State::Run(std::string_view script, const std::string& label) {
+  framesPlayed = 0;
   // Every line is checked before the first one runs.
   std::vector<Command> commands;
   int lineNumber = 0;
@@ -78,6 +79,7 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out) : state_(std::make_u
 ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::SetTrace(bool trace) { state_->trace = trace; }
+void ScriptRunner::SetFrameBudget(long long frames) { state_->frameBudget = frames; }
 
 int ScriptRunner::RunText(std::string_view script, const std::string& label) { return state_->Run(script, label); }
 

@@ -89,6 +89,8 @@ struct ScriptRunner::State {
   std::vector<LogLine> lines;  // since the start or the last `clear log`
   std::size_t errorsEver = 0;
   std::string output;  // what the running command prints
+  long long frameBudget = std::numeric_limits<long long>::max();
+  long long framesPlayed = 0;
 
   static const std::vector<CommandForm>& Grammar();
   int Run(std::string_view script, const std::string& label);
@@ -98,6 +100,11 @@ struct ScriptRunner::State {
     out.flush();  // log lines go to stderr as they happen; keep the two in step
   }
   void Frames(long long count) {
+    if (count > frameBudget - framesPlayed) {
+      CannotRun("this would play " + std::to_string(framesPlayed + count) + " frames in all, past the " +
+                std::to_string(frameBudget) + " this run may play");
+    }
+    framesPlayed += count;
     for (long long i = 0; i < count; ++i) world.Frame(World::kHeadlessFrame);
   }
   GameObject& Obj(const ScriptWord& w) const { return objects.Object(w.text); }
