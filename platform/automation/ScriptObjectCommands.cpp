@@ -23,9 +23,16 @@ std::string ScriptRunner::State::SetActive(const Command& c) {
 std::string ScriptRunner::State::SetValue(const Command& c) {
   ScriptField f = objects.Field(c.args[0].text);
   Expected e = ReadExpected(c.args, 1);
-  std::string error = f.Set(ToValue(e));
+  // What the field holds now says how to read a bare word, and guards whole-number fields
+  // against numbers no whole number can hold.
+  const Value now = f.Get();
+  const bool holdsText = now.As<std::string>() || now.As<AssetValue>();
+  if (now.As<int64_t>() && e.kind == Expected::Num && !(std::fabs(e.number) < 9.2e18)) {
+    CannotRun(f.Shown() + ": " + ExpectedText(e) + " does not fit a whole number");
+  }
+  std::string error = f.Set(ToValue(e, holdsText));
   if (!error.empty()) CannotRun(f.label + ": " + error);
-  return f.label + (f.index ? "[" + std::to_string(*f.index) + "]" : "") + " = " + Found(f.Get());
+  return f.Shown() + " = " + Found(f.Get());
 }
 
 std::string ScriptRunner::State::ExpectActive(const Command& c) {

@@ -25,29 +25,34 @@ std::optional<long long> IndexStep(std::string_view step) {
 
 struct FieldName {
   std::string name;
-  std::optional<long long> index;
+  std::vector<long long> indices;
 };
 
-/// "MadIcons[3]" -> {MadIcons, 3}.
+/// "MadIcons[3]" -> {MadIcons, [3]}; "grid[1][2]" -> {grid, [1, 2]}.
 FieldName SplitIndex(std::string_view text) {
   FieldName out;
   auto open = text.find('[');
-  if (open == std::string_view::npos) {
-    out.name = std::string(text);
-  } else {
-    if (text.back() != ']' || open + 2 > text.size() - 1) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quote(text) + " (write field[0])");
-    }
-    std::string_view digits = text.substr(open + 1, text.size() - open - 2);
-    long long n = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quote(text) + " (write field[0])");
-    }
-    out.name = std::string(text.substr(0, open));
-    out.index = n;
-  }
+  out.name = std::string(text.substr(0, open));
   if (out.name.empty()) throw ResolveError(ResolveFault::Invalid, "a field name is missing in " + Quote(text));
+  for (std::size_t at = open; at != std::string_view::npos && at < text.size();) {
+    auto close = text.find(']', at);
+    std::string_view digits =
+        close == std::string_view::npos ? std::string_view() : text.substr(at + 1, close - at - 1);
+    long long n = -1;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (text[at] != '[' || digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) {
+      throw ResolveError(ResolveFault::Invalid,
+                         "bad list index in " + Quote(text) + " (write field[0] or field[0][1])");
+    }
+    out.indices.push_back(n);
+    at = close + 1;
+  }
+  return out;
+}
+
+std::string IndexText(const std::vector<long long>& indices) {
+  std::string out;
+  for (long long i : indices) out += "[" + std::to_string(i) + "]";
   return out;
 }
 
@@ -66,19 +71,36 @@ std::string ComponentNames(const GameObject& o) {
 
 const TypeInfo* RegisteredType(std::string_view name) { return TypeRegistry::Global().Find(name); }
 
-/// The entry `index` of a list value, or the value itself.
-Value Entry(const Value& value, const std::optional<long long>& index, const std::string& label) {
+/// Entry `depth` of the chain of indices into `value`.
+const Value& Entry(const Value& value, const std::vector<long long>& indices, std::size_t depth,
+                   const std::string& label) {
+  const std::string shown = label + IndexText({indices.begin(), indices.begin() + static_cast<long>(depth)});
   const auto* list = value.As<ValueList>();
-  if (!index) {
-    return value;
+  if (!list) throw ResolveError(ResolveFault::Invalid, shown + " is not a list");
+  const auto at = static_cast<std::size_t>(indices[depth]);
+  if (at >= list->size()) {
+    throw ResolveError(ResolveFault::NotFound, shown + "[" + std::to_string(at) + "] is past the end of the list (" +
+                                                   std::to_string(list->size()) + " entries)");
   }
-  if (!list) throw ResolveError(ResolveFault::Invalid, label + " is not a list");
-  if (static_cast<std::size_t>(*index) >= list->size()) {
-    throw ResolveError(ResolveFault::NotFound, label + "[" + std::to_string(*index) +
-                                                   "] is past the end of the list (" + std::to_string(list->size()) +
-                                                   " entries)");
+  return (*list)[at];
+}
+
+/// Writes `value` at the chain of indices from `depth` on, inside a copy of the whole field.
+std::string Replace(Value& whole, const std::vector<long long>& indices, std::size_t depth, const Value& value,
+                    const std::string& label) {
+  if (depth == indices.size()) {
+    whole = value;
+    return "";
   }
-  return (*list)[static_cast<std::size_t>(*index)];
+  const std::string shown = label + IndexText({indices.begin(), indices.begin() + static_cast<long>(depth)});
+  auto* list = std::get_if<ValueList>(&whole.v);
+  if (!list) return shown + " is not a list";
+  const auto at = static_cast<std::size_t>(indices[depth]);
+  if (at >= list->size()) {
+    return "index " + std::to_string(at) + " is past the end of " + shown + " (" + std::to_string(list->size()) +
+           " entries)";
+  }
+  return Replace((*list)[at], indices, depth + 1, value, label);
 }
 
 bool IsBareWord(std::string_view form) { return form.find_first_of("/#.[") == std::string_view::npos; }
@@ -87,24 +109,24 @@ bool IsBareWord(std::string_view form) { return form.find_first_of("/#.[") == st
 
 // --- Fields ---------------------------------------------------------------------------------
 
+std::string ScriptField::Shown() const { return label + IndexText(indices); }
+
 Value ScriptField::Get() const {
-  Value whole = statik ? statik->get() : field->get(*component);
-  return Entry(whole, index, label);
+  Value value = statik ? statik->get() : field->get(*component);
+  for (std::size_t depth = 0; depth < indices.size(); ++depth) {
+    Value entry = Entry(value, indices, depth, label);
+    value = std::move(entry);
+  }
+  return value;
 }
 
 std::string ScriptField::Set(const Value& value) const {
   auto write = [&](const Value& v) { return statik ? statik->set(v) : field->set(*component, v); };
-  if (!index) return write(value);
+  if (indices.empty()) return write(value);
   Value whole = statik ? statik->get() : field->get(*component);
-  auto* list = whole.As<ValueList>();
-  if (!list) return label + " is not a list";
-  if (static_cast<std::size_t>(*index) >= list->size()) {
-    return "index " + std::to_string(*index) + " is past the end of " + label + " (" + std::to_string(list->size()) +
-           " entries)";
-  }
-  ValueList copy = *list;
-  copy[static_cast<std::size_t>(*index)] = value;
-  return write(Value(std::move(copy)));
+  std::string error = Replace(whole, indices, 0, value, label);
+  if (!error.empty()) return error;
+  return write(whole);
 }
 
 // --- Finding --------------------------------------------------------------------------------
@@ -249,7 +271,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   FieldName name = SplitIndex(step.substr(dot + 1));
   ScriptField f;
   f.label = className + "." + name.name;
-  f.index = name.index;
+  f.indices = name.indices;
 
   std::vector<Component*> instances = Instances(className);
   const TypeInfo* type = RegisteredType(className);
@@ -276,7 +298,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   if (value.As<ValueList>()) {
     throw ResolveError(ResolveFault::Invalid, f.label + " is a list: name an entry, " + f.label + "[0]");
   }
-  std::string shown = f.label + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
+  std::string shown = f.Shown();
   if (auto* ref = value.As<ObjectValue>()) {
     GameObject* o = ResolveObject(ref->target);
     if (!o) throw ResolveError(ResolveFault::NotFound, shown + " holds no object");
@@ -312,7 +334,7 @@ ScriptField ScriptObjects::Field(std::string_view form) const {
   std::string_view targetForm = form.substr(0, dot);
   FieldName name = SplitIndex(form.substr(dot + 1));
   ScriptField f;
-  f.index = name.index;
+  f.indices = name.indices;
 
   // Run-wide state needs no instance: Class.field names a static first.
   if (IsBareWord(targetForm)) {

@@ -44,8 +44,8 @@ std::string ScriptRunner::State::DumpTree(const Command& c) {
     tops.push_back(&Obj(c.args[0]));
   }
   auto line = [this](const GameObject& o, int depth, auto& self) -> void {
-    std::string text(static_cast<std::size_t>(depth) * 2, ' ');
-    text += o.GetName().empty() ? "\"\"" : o.GetName();
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    std::string text = indent + (o.GetName().empty() ? "\"\"" : Shorten(o.GetName()));
     if (!o.IsActiveSelf()) {
       text += "  inactive";
     } else if (!o.IsActiveInHierarchy()) {
@@ -62,6 +62,12 @@ std::string ScriptRunner::State::DumpTree(const Command& c) {
       text += "]";
     }
     output += text + "\n";
+    // Each field on a line of its own, marked so it never reads as a child.
+    for (const auto& comp : o.Components()) {
+      for (const FieldInfo& f : comp->GetType().fields) {
+        output += indent + "  - " + comp->GetType().name + "." + f.name + " = " + Found(f.get(*comp)) + "\n";
+      }
+    }
     for (const auto& child : o.Children()) self(*child, depth + 1, self);
   };
   for (GameObject* top : tops) line(*top, 0, line);

@@ -15,7 +15,7 @@ std::string Ordinal(std::size_t i) {
 //   O object form   T TARGET.name   N number   I count >= 0   S quoted text
 //   K key           V 12, 1.5 or "text"       B true/false    W word        E expected value
 //   D seconds for advance    F frames for frames    R a time scale
-//   (one word, or three numbers: a vector); E takes the rest of the line.
+//   (one word, or 2 to 4 numbers, see ScriptValues.h); E takes the rest of the line.
 
 /// Checks one argument against its kind; returns what is wrong, or empty.
 std::string CheckArg(char kind, const ScriptWord& w) {
@@ -162,16 +162,8 @@ std::optional<ScriptRunner::State::Command> ScriptRunner::State::Parse(const Scr
       return fail(std::string(form->name) + " needs more arguments");
     }
     if (kind == 'E') {
-      std::size_t rest = cmd.args.size() - at;
-      if (rest == 3) {
-        for (std::size_t i = at; i < at + 3; ++i) {
-          if (cmd.args[i].quoted || !ParseScriptNumber(cmd.args[i].text)) {
-            return fail("a vector value is three numbers");
-          }
-        }
-      } else if (rest != 1) {
-        return fail("the value is one word, or three numbers for a vector");
-      }
+      std::string wrong = CheckExpected(cmd.args, at);
+      if (!wrong.empty()) return fail(wrong);
       at = cmd.args.size();
       continue;
     }

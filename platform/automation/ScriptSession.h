@@ -111,7 +111,9 @@ struct ScriptRunner::State {
   std::string Form(const GameObject& o) const { return objects.FormOf(o); }
   std::string Found(const Value& v) const;
   void Compare(const Value& found, const Expected& e) const;
-  Value ToValue(const Expected& e) const;
+  /// The value a `set value` writes; a bare word is a text (an enum's name, an asset's path)
+  /// when `bareWordIsText`, else an object form.
+  Value ToValue(const Expected& e, bool bareWordIsText) const;
 
   // Commands.
   std::string Load(const Command&);

@@ -22,6 +22,39 @@
 namespace engine {
 namespace {
 
+// An enum and a content path with the Value forms the reflection gives such fields: an enum reads
+// as its name and is written by name; an asset reads as an AssetValue and is written from a path.
+enum class Mode { Walk, Drive };
+struct IconPath {
+  std::string path;
+};
+
+}  // namespace
+
+template <>
+struct ValueTraits<Mode> {
+  static constexpr FieldKind kind = FieldKind::Enum;
+  static Value Get(Mode m) { return Value(std::string(m == Mode::Walk ? "Walk" : "Drive")); }
+  static std::string Set(Mode& out, const Value& v) {
+    const auto* name = v.As<std::string>();
+    if (name && *name == "Walk") return out = Mode::Walk, "";
+    if (name && *name == "Drive") return out = Mode::Drive, "";
+    return "expects Walk or Drive";
+  }
+};
+
+template <>
+struct ValueTraits<IconPath> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static Value Get(const IconPath& p) { return Value(AssetValue{AssetKind::Picture, p.path}); }
+  static std::string Set(IconPath& out, const Value& v) {
+    if (const auto* s = v.As<std::string>()) return out.path = *s, "";
+    return "expects a path";
+  }
+};
+
+namespace {
+
 // --- Test behaviours --------------------------------------------------------------------------
 
 class Counter : public Behaviour {
@@ -91,6 +124,28 @@ class Probe : public Behaviour {
   }
 };
 
+/// Fields of the kinds beyond numbers, texts and references.
+class Shape : public Behaviour {
+ public:
+  static constexpr const char* kTypeName = "Shape";
+  Vec2 size{4, 5};
+  Quat turn = Quat::Euler(0, 90, 0);
+  Color tint{1, 0.5f, 0, 1};
+  Mode mode = Mode::Drive;
+  IconPath icon{"pictures/star.png"};
+  IconPath noIcon;
+  List<List<int>> grid{List<int>{1, 2}, List<int>{3, 4, 5}};
+  static void Describe(TypeBuilder<Shape>& t) {
+    t.Field("size", &Shape::size)
+        .Field("turn", &Shape::turn)
+        .Field("tint", &Shape::tint)
+        .Field("mode", &Shape::mode)
+        .Field("icon", &Shape::icon)
+        .Field("noIcon", &Shape::noIcon)
+        .Field("grid", &Shape::grid);
+  }
+};
+
 /// Run-wide state with no instance in the scene.
 class Stats : public Behaviour {
  public:
@@ -108,7 +163,7 @@ int Stats::runs = 4;
 //     #2 Panel (off)  / Close [Button]   #3 Name [InputField, limit 4]
 //     #4 Dup  #5 Dup                 #6 Wait [Button -> Counter.StartWait]
 //   Manager [Counter]  panel -> Canvas/Panel, scoreText -> Score, icons -> Icon0, Icon1
-//   Icons (10, 0, 0)
+//   Icons (10, 0, 0) [Shape]
 //     Icon0 / Lock                   Icon1 (10, 0, 0) / #0 Frame (0, 1, 0)  #1 Lock (off)
 //   Player (1, 2, 3) tag Player [Collider, Rigidbody, Probe]
 //   Zone [Collider trigger, Probe]
@@ -140,6 +195,7 @@ SceneBuild BuildMenu() {
 
   auto icons = GameObject::CreateDetached("Icons");
   icons->GetTransform().SetLocalPosition({10, 0, 0});
+  icons->AddComponent<Shape>();
   GameObject& icon0 = icons->CreateChild("Icon0");
   icon0.CreateChild("Lock");
   GameObject& icon1 = icons->CreateChild("Icon1");
@@ -199,6 +255,7 @@ struct Session {
     TypeRegistry::Global().Register<Counter>();
     TypeRegistry::Global().Register<Probe>();
     TypeRegistry::Global().Register<Stats>();
+    TypeRegistry::Global().Register<Shape>();
     Counter::total = 0;
     Stats::runs = 4;
     world.SetSceneLoader([](World&, const std::string& n) { return BuildScene(n); });
@@ -426,6 +483,69 @@ TEST(ScriptRunner, ValuesOfFieldsAndStatics) {
   });
 }
 
+TEST(ScriptRunner, VectorsRotationsColoursEnumsAssetsAndNestedLists) {
+  RunCases({
+      {"expect value Shape.size 4 5\nset value Shape.size 1.5 -2\nexpect value Shape.size 1.5 -2", 0, ""},
+      {"expect value Shape.size 4 5.01", 1, "expected (4, 5.01), found (4, 5)"},
+      {"expect value Shape.size 4 5 0", 1, "expected (4, 5, 0), found (4, 5)"},
+      // Rotations compare by the angle between them, within 0.01 degrees; turn is a 90 degree yaw.
+      {"expect value Shape.turn 0 90 0\nexpect value Shape.turn 0 90.009 0\nexpect value Shape.turn 0 -270 0\n"
+       "expect value Shape.turn 180 -90 180",
+       0, ""},
+      {"expect value Shape.turn 0 90.02 0", 1,
+       "expected rotation (0, 90.02, 0), found rotation (0, 90, 0) (0.02° apart)"},
+      {"expect value Shape.turn 0 0.7071068 0 0.7071068\nexpect value Shape.turn 0 -0.7071068 0 -0.7071068\n"
+       "expect value Shape.turn 0 2 0 2",
+       0, ""},
+      {"expect value Shape.turn 0 0 0 1", 1, "found rotation (0, 90, 0) (90° apart)"},
+      {"expect value Shape.turn 0 0 0 0", 2, "is no rotation"},
+      {"set value Shape.turn 30 45 60\nexpect value Shape.turn 30 45 60\nexpect value Shape.turn 30.005 45 60", 0, ""},
+      {"set value Shape.turn 10 20 30\nexpect value Shape.turn 10 20 30.02", 1, "° apart)"},
+      // Colours, channel by channel within 1/255.
+      {"expect value Shape.tint \"#ff8000\"\nexpect value Shape.tint \"#FF8000FF\"\nexpect value Shape.tint 1 0.5 0\n"
+       "expect value Shape.tint 1 0.5 0 1\nexpect value Shape.tint 1 0.503 0 1",
+       0, ""},
+      {"expect value Shape.tint \"#ff8200\"", 1, "expected \"#ff8200\", found #ff8000ff"},
+      {"expect value Shape.tint 1 0.505 0", 1, "expected (1, 0.505, 0), found #ff8000ff"},
+      {"expect value Shape.tint 1 0.5 0 0.5", 1, "found #ff8000ff"},
+      {"expect value Shape.tint \"orange\"", 2, "the field holds a colour: write \"#rrggbb\""},
+      // An enum by its name, bare or quoted; a content file by its path.
+      {"expect value Shape.mode Drive\nexpect value Shape.mode \"Drive\"\nset value Shape.mode Walk\n"
+       "expect value Shape.mode Walk",
+       0, ""},
+      {"expect value Shape.mode Walk", 1, "expected Walk, found \"Drive\""},
+      {"set value Shape.mode Fly", 2, "Shape.mode: expects Walk or Drive"},
+      {"expect value Shape.icon \"pictures/star.png\"\nset value Shape.icon \"pictures/moon.png\"\n"
+       "expect value Shape.icon \"pictures/moon.png\"\nexpect value Shape.noIcon none",
+       0, ""},
+      {"expect value Shape.icon \"pictures/sun.png\"", 1, "expected \"pictures/sun.png\", found \"pictures/star.png\""},
+      {"expect value Shape.icon none", 1, "expected none, found \"pictures/star.png\""},
+      // Entries of a list of lists.
+      {"expect value Shape.grid[1][2] 5\nset value Shape.grid[0][1] 9\nexpect value Shape.grid[0][1] 9\n"
+       "expect value Shape.grid[1][0] 3\nexpect count Shape.grid[1] 3\nexpect count Shape.grid 2",
+       0, ""},
+      {"expect value Shape.grid[1][3] 0", 2, "Shape.grid[1][3] is past the end of the list (3 entries)"},
+      {"set value Shape.grid[2][0] 1", 2, "Shape.grid[2] is past the end of the list (2 entries)"},
+      {"expect value Shape.grid[0][0][0] 0", 2, "Shape.grid[0][0] is not a list"},
+      {"expect value Shape.grid[1]x 0", 2, "bad list index in \"grid[1]x\""},
+      {"expect value Shape.grid[1] 3", 2, "the field is a list"},
+      // A whole-number field refuses what no whole number holds, before the write.
+      {"set value Counter.count 1e30", 2, "Counter.count: 1e+30 does not fit a whole number"},
+  });
+}
+
+TEST(ScriptRunner, DumpTreeShowsFieldsReadably) {
+  Session s;
+  EXPECT_EQ(s.Run("dump tree Icons"), 0);
+  const std::string out = s.out.str();
+  for (const char* fragment :
+       {"Icons  at (10, 0, 0)  [Shape]\n  - Shape.size = (4, 5)\n  - Shape.turn = rotation (0, 90, 0)\n"
+        "  - Shape.tint = #ff8000ff\n  - Shape.mode = \"Drive\"\n  - Shape.icon = \"pictures/star.png\"\n"
+        "  - Shape.noIcon = none\n  - Shape.grid = [[1, 2], [3, 4, 5]]\n  Icon0  at (10, 0, 0)\n"}) {
+    EXPECT_NE(out.find(fragment), std::string::npos) << fragment << "\nin:\n" << out;
+  }
+}
+
 TEST(ScriptRunner, LogExpectations) {
   RunCases({
       {"call Counter.Shout\nexpect log \"shouted\"\nexpect no errors", 0, ""},
@@ -503,7 +623,8 @@ TEST(ScriptRunner, SyntaxErrorsNameTheLineAndRunNothing) {
       {"press", 2, "press needs more arguments (usage: press OBJECT)"},
       {"expect text Score 0", 2, "the second argument must be a quoted text"},
       {"set active Score maybe", 2, "must be true or false"},
-      {"expect value Counter.offset 1 2", 2, "the value is one word, or three numbers for a vector"},
+      {"expect value Counter.offset 1 2 3 4 5", 2, "the value is one word, or 2 to 4 numbers"},
+      {"expect value Counter.offset 1 x 3", 2, "a value of several words is 2 to 4 numbers, and \"x\" is not one"},
       {"echo hi\"there\"", 2, "a quote inside the word"},
       {"\"load\" Menu", 2, "unknown command"},
   });
