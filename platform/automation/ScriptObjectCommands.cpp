@@ -57,7 +57,17 @@ std::string ScriptRunner::State::ExpectText(const Command& c) {
   } else {
     CannotRun(Form(o) + " has no Text or InputField");
   }
-  if (*shown != c.args[1].text) Mismatch(Quote(c.args[1].text), Quote(*shown));
+  const std::string& want = c.args[1].text;
+  if (*shown != want) {
+    std::string found = Quote(*shown);
+    // Two long texts cut alike would read the same: say where they part.
+    if (found == Quote(want) || want.size() > kCitedBytes || shown->size() > kCitedBytes) {
+      std::size_t at = 0;
+      while (at < want.size() && at < shown->size() && want[at] == (*shown)[at]) ++at;
+      found += " (they differ from byte " + std::to_string(at) + ")";
+    }
+    Mismatch(Quote(want), found);
+  }
   return "ok";
 }
 

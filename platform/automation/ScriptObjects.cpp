@@ -308,7 +308,8 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   if (value.As<TemplateValue>()) {
     throw ResolveError(ResolveFault::Invalid, shown + " holds a template, not an object of the scene");
   }
-  throw ResolveError(ResolveFault::Invalid, shown + " holds " + FormatValue(value) + ", not an object reference");
+  throw ResolveError(ResolveFault::Invalid,
+                     shown + " holds " + Shorten(FormatValue(value)) + ", not an object reference");
 }
 
 ScriptTarget ScriptObjects::Target(std::string_view form) const {

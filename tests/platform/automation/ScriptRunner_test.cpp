@@ -643,7 +643,9 @@ TEST(ScriptRunner, MessagesCiteAtMostAFewHundredBytesOfInput) {
   const std::vector<Cited> cases = {
       {"press " + longName, 2, "no object is named \"" + std::string(200, 'x') + "\"... (5000 bytes)"},
       {"expect text Score \"" + longName + "\"", 1,
-       "expected \"" + std::string(200, 'x') + "\"... (5000 bytes), found"},
+       "expected \"" + std::string(200, 'x') + "\"... (5000 bytes), found \"0\" (they differ from byte 0)"},
+      {"set value Score.text \"" + longName + "\"\nexpect text Score \"" + longName + "y\"", 1,
+       "... (5001 bytes), found \"" + std::string(200, 'x') + "\"... (5000 bytes) (they differ from byte 5000)"},
       {"frames 1 " + longName, 2, "too many arguments: " + std::string(200, 'x') + "... (5000 bytes)"},
       {"bogus" + longName, 2, "unknown command \"bogus" + std::string(195, 'x') + "\"... (5005 bytes)"},
       {"expect value Counter." + longName + " 1", 2, "Counter has no field " + std::string(200, 'x') + "..."},
