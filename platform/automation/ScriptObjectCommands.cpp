@@ -27,7 +27,7 @@ std::string ScriptRunner::State::SetValue(const Command& c) {
   // against numbers no whole number can hold.
   const Value now = f.Get();
   const bool holdsText = now.As<std::string>() || now.As<AssetValue>();
-  if (now.As<int64_t>() && e.kind == Expected::Num && !(std::fabs(e.number) < 9.2e18)) {
+  if (now.As<int64_t>() && e.kind == Expected::Num && !FitsInt64(e.number)) {
     CannotRun(f.Shown() + ": " + ExpectedText(e) + " does not fit a whole number");
   }
   std::string error = f.Set(ToValue(e, holdsText));

@@ -36,6 +36,9 @@ inline constexpr double kMaxTimeScale = 100;
 
 inline bool FitsFloat(double d) { return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
 
+/// Within int64's range, so a conversion to it is defined.
+inline bool FitsInt64(double d) { return std::fabs(d) < 9223372036854775808.0; }
+
 inline bool FitsInt32(double d) {
   return d >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
          d <= static_cast<double>(std::numeric_limits<int32_t>::max());

@@ -136,7 +136,7 @@ std::string CheckExpected(const std::vector<ScriptWord>& words, std::size_t from
     bool isInt = false;
     std::optional<double> n = w.quoted ? std::nullopt : ParseScriptNumber(w.text, &isInt);
     if (n && !FitsFloat(*n)) return "the value is past the range of a float";
-    if (n && isInt && std::fabs(*n) >= 9.2e18) return "the value does not fit a whole number (write 1e19 for a number)";
+    if (n && isInt && !FitsInt64(*n)) return "the value does not fit a whole number (write 1e19 for a number)";
     return "";
   }
   if (rest < 2 || rest > 4) {
