@@ -133,8 +133,9 @@ inline constexpr long long kFrameBudget = 120;
 
 }  // namespace script
 
-/// The run's status (engine::ScriptStatus); the fuzzer itself only looks for crashes.
-inline int FuzzScript(const uint8_t* data, size_t size) {
+/// The run's status (engine::ScriptStatus), and what the runner printed into `printed` when
+/// given; the fuzzer itself only looks for crashes.
+inline int FuzzScript(const uint8_t* data, size_t size, std::string* printed = nullptr) {
   static const bool registered = [] {
     engine::RegisterPlatformTypes();
     engine::TypeRegistry::Global().Register<script::Gauge>();
@@ -151,7 +152,9 @@ inline int FuzzScript(const uint8_t* data, size_t size) {
   runner.SetFrameBudget(script::kFrameBudget);
   runner.SetTrace(true);  // the trace texts are formatted too
   if (!world.LoadSceneNow("Menu")) return -1;
-  return runner.RunText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.fsa");
+  const int status = runner.RunText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.fsa");
+  if (printed) *printed = out.str();
+  return status;
 }
 
 }  // namespace fuzzing
