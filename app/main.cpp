@@ -3,17 +3,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "game/GameTypes.h"
+#include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/ScriptText.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/prefs/SqlitePrefStore.h"
-#include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
 
 #ifndef FORMSHIFT_CONTENT_DIR
@@ -44,8 +46,11 @@ int Run(const app::Options& options) {
     trace = true;
     std::cout << "formshift runs headless (there is no window yet): playing " << script << "\n";
   }
-  if (!std::ifstream(script)) {
-    std::cerr << "formshift: cannot read the script " << script
+  // Read before anything starts: a directory, a pipe or a device is refused here with the reason.
+  std::string readError;
+  const std::optional<std::string> text = engine::ReadScriptFile(script, readError);
+  if (!text) {
+    std::cerr << "formshift: " << engine::Shorten(script) << ": " << readError
               << (options.mode == app::Options::Mode::Play && options.script.empty()
                       ? " (the demonstration script is missing)\n"
                       : "\n");
@@ -76,7 +81,7 @@ int Run(const app::Options& options) {
     std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
               << "\n";
   }
-  return runner.RunFile(script);
+  return runner.RunText(*text, script);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/automation/ScriptSyntax.h"
+#include "platform/automation/ScriptText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -11,15 +11,13 @@ namespace {
 
 constexpr std::size_t kListedCandidates = 8;
 
-std::string Quoted(std::string_view s) { return QuoteScriptText(s); }
-
 /// "#3" -> 3; nullopt when the step is not an index step.
 std::optional<long long> IndexStep(std::string_view step) {
   if (step.size() < 2 || step[0] != '#') return std::nullopt;
   long long n = 0;
   auto [ptr, ec] = std::from_chars(step.data() + 1, step.data() + step.size(), n);
   if (ec != std::errc() || ptr != step.data() + step.size()) {
-    throw ResolveError(ResolveFault::Invalid, "bad child index " + Quoted(step) + " (write #0, #1, ...)");
+    throw ResolveError(ResolveFault::Invalid, "bad child index " + Quote(step) + " (write #0, #1, ...)");
   }
   if (n < 0) throw ResolveError(ResolveFault::Invalid, "a child index counts from #0");
   return n;
@@ -27,29 +25,34 @@ std::optional<long long> IndexStep(std::string_view step) {
 
 struct FieldName {
   std::string name;
-  std::optional<long long> index;
+  std::vector<long long> indices;
 };
 
-/// "MadIcons[3]" -> {MadIcons, 3}.
+/// "MadIcons[3]" -> {MadIcons, [3]}; "grid[1][2]" -> {grid, [1, 2]}.
 FieldName SplitIndex(std::string_view text) {
   FieldName out;
   auto open = text.find('[');
-  if (open == std::string_view::npos) {
-    out.name = std::string(text);
-  } else {
-    if (text.back() != ']' || open + 2 > text.size() - 1) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quoted(text) + " (write field[0])");
-    }
-    std::string_view digits = text.substr(open + 1, text.size() - open - 2);
-    long long n = 0;
+  out.name = std::string(text.substr(0, open));
+  if (out.name.empty()) throw ResolveError(ResolveFault::Invalid, "a field name is missing in " + Quote(text));
+  for (std::size_t at = open; at != std::string_view::npos && at < text.size();) {
+    auto close = text.find(']', at);
+    std::string_view digits =
+        close == std::string_view::npos ? std::string_view() : text.substr(at + 1, close - at - 1);
+    long long n = -1;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) {
-      throw ResolveError(ResolveFault::Invalid, "bad list index in " + Quoted(text) + " (write field[0])");
+    if (text[at] != '[' || digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) {
+      throw ResolveError(ResolveFault::Invalid,
+                         "bad list index in " + Quote(text) + " (write field[0] or field[0][1])");
     }
-    out.name = std::string(text.substr(0, open));
-    out.index = n;
+    out.indices.push_back(n);
+    at = close + 1;
   }
-  if (out.name.empty()) throw ResolveError(ResolveFault::Invalid, "a field name is missing in " + Quoted(text));
+  return out;
+}
+
+std::string IndexText(const std::vector<long long>& indices) {
+  std::string out;
+  for (long long i : indices) out += "[" + std::to_string(i) + "]";
   return out;
 }
 
@@ -68,19 +71,36 @@ std::string ComponentNames(const GameObject& o) {
 
 const TypeInfo* RegisteredType(std::string_view name) { return TypeRegistry::Global().Find(name); }
 
-/// The entry `index` of a list value, or the value itself.
-Value Entry(const Value& value, const std::optional<long long>& index, const std::string& label) {
+/// Entry `depth` of the chain of indices into `value`.
+const Value& Entry(const Value& value, const std::vector<long long>& indices, std::size_t depth,
+                   const std::string& label) {
+  const std::string shown = label + IndexText({indices.begin(), indices.begin() + static_cast<long>(depth)});
   const auto* list = value.As<ValueList>();
-  if (!index) {
-    return value;
+  if (!list) throw ResolveError(ResolveFault::Invalid, shown + " is not a list");
+  const auto at = static_cast<std::size_t>(indices[depth]);
+  if (at >= list->size()) {
+    throw ResolveError(ResolveFault::NotFound, shown + "[" + std::to_string(at) + "] is past the end of the list (" +
+                                                   std::to_string(list->size()) + " entries)");
   }
-  if (!list) throw ResolveError(ResolveFault::Invalid, label + " is not a list");
-  if (static_cast<std::size_t>(*index) >= list->size()) {
-    throw ResolveError(ResolveFault::NotFound, label + "[" + std::to_string(*index) +
-                                                   "] is past the end of the list (" + std::to_string(list->size()) +
-                                                   " entries)");
+  return (*list)[at];
+}
+
+/// Writes `value` at the chain of indices from `depth` on, inside a copy of the whole field.
+std::string Replace(Value& whole, const std::vector<long long>& indices, std::size_t depth, const Value& value,
+                    const std::string& label) {
+  if (depth == indices.size()) {
+    whole = value;
+    return "";
   }
-  return (*list)[static_cast<std::size_t>(*index)];
+  const std::string shown = label + IndexText({indices.begin(), indices.begin() + static_cast<long>(depth)});
+  auto* list = std::get_if<ValueList>(&whole.v);
+  if (!list) return shown + " is not a list";
+  const auto at = static_cast<std::size_t>(indices[depth]);
+  if (at >= list->size()) {
+    return "index " + std::to_string(at) + " is past the end of " + shown + " (" + std::to_string(list->size()) +
+           " entries)";
+  }
+  return Replace((*list)[at], indices, depth + 1, value, label);
 }
 
 bool IsBareWord(std::string_view form) { return form.find_first_of("/#.[") == std::string_view::npos; }
@@ -89,24 +109,24 @@ bool IsBareWord(std::string_view form) { return form.find_first_of("/#.[") == st
 
 // --- Fields ---------------------------------------------------------------------------------
 
+std::string ScriptField::Shown() const { return label + IndexText(indices); }
+
 Value ScriptField::Get() const {
-  Value whole = statik ? statik->get() : field->get(*component);
-  return Entry(whole, index, label);
+  Value value = statik ? statik->get() : field->get(*component);
+  for (std::size_t depth = 0; depth < indices.size(); ++depth) {
+    Value entry = Entry(value, indices, depth, label);
+    value = std::move(entry);
+  }
+  return value;
 }
 
 std::string ScriptField::Set(const Value& value) const {
   auto write = [&](const Value& v) { return statik ? statik->set(v) : field->set(*component, v); };
-  if (!index) return write(value);
+  if (indices.empty()) return write(value);
   Value whole = statik ? statik->get() : field->get(*component);
-  auto* list = whole.As<ValueList>();
-  if (!list) return label + " is not a list";
-  if (static_cast<std::size_t>(*index) >= list->size()) {
-    return "index " + std::to_string(*index) + " is past the end of " + label + " (" + std::to_string(list->size()) +
-           " entries)";
-  }
-  ValueList copy = *list;
-  copy[static_cast<std::size_t>(*index)] = value;
-  return write(Value(std::move(copy)));
+  std::string error = Replace(whole, indices, 0, value, label);
+  if (!error.empty()) return error;
+  return write(whole);
 }
 
 // --- Finding --------------------------------------------------------------------------------
@@ -134,7 +154,7 @@ std::string ScriptObjects::ListForms(const std::vector<GameObject*>& objects) co
   std::string out;
   for (std::size_t i = 0; i < objects.size() && i < kListedCandidates; ++i) {
     std::string form = FormOf(*objects[i]);
-    if (form.find(' ') != std::string::npos) form = Quoted(form);
+    if (form.find(' ') != std::string::npos) form = Quote(form);
     out += (i ? ", " : "") + form;
   }
   if (objects.size() > kListedCandidates) out += " and " + std::to_string(objects.size() - kListedCandidates) + " more";
@@ -146,7 +166,7 @@ GameObject* ScriptObjects::UniqueNamed(std::string_view name) const {
   if (found.empty()) return nullptr;
   if (found.size() > 1) {
     throw ResolveError(ResolveFault::Ambiguous,
-                       std::to_string(found.size()) + " objects are named " + Quoted(name) + ": " + ListForms(found));
+                       std::to_string(found.size()) + " objects are named " + Quote(name) + ": " + ListForms(found));
   }
   return found.front();
 }
@@ -170,7 +190,7 @@ GameObject& ScriptObjects::Object(std::string_view form) const {
     start = slash + 1;
   }
   for (std::string_view s : steps) {
-    if (s.empty()) throw ResolveError(ResolveFault::Invalid, "an empty step in the path " + Quoted(form));
+    if (s.empty()) throw ResolveError(ResolveFault::Invalid, "an empty step in the path " + Quote(form));
   }
   GameObject* current = &FirstStep(steps.front(), rooted, steps.size() == 1);
   for (std::size_t i = 1; i < steps.size(); ++i) current = &ChildStep(*current, steps[i]);
@@ -198,9 +218,9 @@ GameObject& ScriptObjects::FirstStep(std::string_view step, bool rooted, bool on
     if (named.size() == 1) return *named.front();
     if (named.size() > 1) {
       throw ResolveError(ResolveFault::Ambiguous, std::to_string(named.size()) + " root objects are named " +
-                                                      Quoted(step) + ": " + ListForms(named));
+                                                      Quote(step) + ": " + ListForms(named));
     }
-    if (rooted) throw ResolveError(ResolveFault::NotFound, "no root object is named " + Quoted(step));
+    if (rooted) throw ResolveError(ResolveFault::NotFound, "no root object is named " + Quote(step));
   }
   if (GameObject* o = UniqueNamed(step)) return *o;
   if (only && IsBareWord(step)) {
@@ -208,7 +228,7 @@ GameObject& ScriptObjects::FirstStep(std::string_view step, bool rooted, bool on
     std::vector<Component*> instances = Instances(step);
     if (instances.size() == 1) return instances.front()->GetGameObject();
   }
-  throw ResolveError(ResolveFault::NotFound, "no object is named " + Quoted(step));
+  throw ResolveError(ResolveFault::NotFound, "no object is named " + Quote(step));
 }
 
 GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) const {
@@ -233,7 +253,7 @@ GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) 
     std::string which;
     for (const std::string& s : indices) which += (which.empty() ? "" : ", ") + s;
     throw ResolveError(ResolveFault::Ambiguous, FormOf(parent) + " has " + std::to_string(named.size()) +
-                                                    " children named " + Quoted(step) + " (" + which + ")");
+                                                    " children named " + Quote(step) + " (" + which + ")");
   }
   std::string children;
   for (std::size_t i = 0; i < parent.Children().size() && i < kListedCandidates; ++i) {
@@ -241,7 +261,7 @@ GameObject& ScriptObjects::ChildStep(GameObject& parent, std::string_view step) 
   }
   if (parent.GetChildCount() > kListedCandidates) children += ", ...";
   throw ResolveError(ResolveFault::NotFound,
-                     FormOf(parent) + " has no child named " + Quoted(step) +
+                     FormOf(parent) + " has no child named " + Quote(step) +
                          (children.empty() ? " (it has no children)" : " (children: " + children + ")"));
 }
 
@@ -251,7 +271,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   FieldName name = SplitIndex(step.substr(dot + 1));
   ScriptField f;
   f.label = className + "." + name.name;
-  f.index = name.index;
+  f.indices = name.indices;
 
   std::vector<Component*> instances = Instances(className);
   const TypeInfo* type = RegisteredType(className);
@@ -270,7 +290,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
     throw ResolveError(ResolveFault::Ambiguous, std::to_string(instances.size()) + " behaviours of class " + className +
                                                     " are in the scene, on " + ListForms(owners));
   } else {
-    throw ResolveError(ResolveFault::Invalid, className + " has no field " + name.name +
+    throw ResolveError(ResolveFault::Invalid, className + " has no field " + Shorten(name.name) +
                                                   " (fields: " + FieldNames(instances.front()->GetType()) + ")");
   }
 
@@ -278,7 +298,7 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   if (value.As<ValueList>()) {
     throw ResolveError(ResolveFault::Invalid, f.label + " is a list: name an entry, " + f.label + "[0]");
   }
-  std::string shown = f.label + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
+  std::string shown = f.Shown();
   if (auto* ref = value.As<ObjectValue>()) {
     GameObject* o = ResolveObject(ref->target);
     if (!o) throw ResolveError(ResolveFault::NotFound, shown + " holds no object");
@@ -288,7 +308,8 @@ GameObject& ScriptObjects::FromField(std::string_view step) const {
   if (value.As<TemplateValue>()) {
     throw ResolveError(ResolveFault::Invalid, shown + " holds a template, not an object of the scene");
   }
-  throw ResolveError(ResolveFault::Invalid, shown + " holds " + FormatValue(value) + ", not an object reference");
+  throw ResolveError(ResolveFault::Invalid,
+                     shown + " holds " + Shorten(FormatValue(value)) + ", not an object reference");
 }
 
 ScriptTarget ScriptObjects::Target(std::string_view form) const {
@@ -303,18 +324,18 @@ ScriptTarget ScriptObjects::Target(std::string_view form) const {
     throw ResolveError(ResolveFault::Ambiguous, std::to_string(instances.size()) + " behaviours of class " +
                                                     std::string(form) + " are in the scene, on " + ListForms(owners));
   }
-  throw ResolveError(ResolveFault::NotFound, "no object or behaviour class is named " + Quoted(form));
+  throw ResolveError(ResolveFault::NotFound, "no object or behaviour class is named " + Quote(form));
 }
 
 ScriptField ScriptObjects::Field(std::string_view form) const {
   auto dot = form.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == form.size()) {
-    throw ResolveError(ResolveFault::Invalid, "write TARGET.field, not " + Quoted(form));
+    throw ResolveError(ResolveFault::Invalid, "write TARGET.field, not " + Quote(form));
   }
   std::string_view targetForm = form.substr(0, dot);
   FieldName name = SplitIndex(form.substr(dot + 1));
   ScriptField f;
-  f.index = name.index;
+  f.indices = name.indices;
 
   // Run-wide state needs no instance: Class.field names a static first.
   if (IsBareWord(targetForm)) {
@@ -335,7 +356,8 @@ ScriptField ScriptObjects::Field(std::string_view form) const {
     f.component = target.component;
     f.field = target.component->GetType().FindField(name.name);
     if (!f.field) {
-      throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no field " + name.name +
+      throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no field " +
+                                                    Shorten(name.name) +
                                                     " (fields: " + FieldNames(target.component->GetType()) + ")");
     }
     f.label = std::string(targetForm) + "." + name.name;
@@ -349,14 +371,15 @@ ScriptField ScriptObjects::Field(std::string_view form) const {
       return f;
     }
   }
-  throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has a field " + name.name +
-                                                " (components: " + ComponentNames(*target.object) + ")");
+  throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has a field " +
+                                                Shorten(name.name) + " (components: " + ComponentNames(*target.object) +
+                                                ")");
 }
 
 std::pair<Component*, const OperationInfo*> ScriptObjects::Operation(std::string_view form) const {
   auto dot = form.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == form.size()) {
-    throw ResolveError(ResolveFault::Invalid, "write TARGET.operation, not " + Quoted(form));
+    throw ResolveError(ResolveFault::Invalid, "write TARGET.operation, not " + Quote(form));
   }
   std::string_view opName = form.substr(dot + 1);
   ScriptTarget target = Target(form.substr(0, dot));
@@ -368,15 +391,15 @@ std::pair<Component*, const OperationInfo*> ScriptObjects::Operation(std::string
   if (target.component) {
     if (const OperationInfo* op = target.component->GetType().FindOperation(opName)) return {target.component, op};
     throw ResolveError(ResolveFault::Invalid, target.component->GetType().name + " has no operation " +
-                                                  std::string(opName) +
+                                                  Shorten(opName) +
                                                   " (operations: " + operations(target.component->GetType()) + ")");
   }
   for (const auto& c : target.object->Components()) {
     if (const OperationInfo* op = c->GetType().FindOperation(opName)) return {c.get(), op};
   }
   throw ResolveError(ResolveFault::Invalid, "no component of " + FormOf(*target.object) + " has an operation " +
-                                                std::string(opName) +
-                                                " (components: " + ComponentNames(*target.object) + ")");
+                                                Shorten(opName) + " (components: " + ComponentNames(*target.object) +
+                                                ")");
 }
 
 std::string ScriptObjects::FormOf(const GameObject& object) const {

@@ -41,15 +41,18 @@ struct ScriptTarget {
   Component* component = nullptr;  // set when the target was a behaviour class
 };
 
-/// A field (or a list entry of it) of one component, or a static of a class.
+/// A field (or a list entry of it, or an entry of an entry: `grid[1][2]`) of one component, or a
+/// static of a class.
 struct ScriptField {
   Component* component = nullptr;
   const FieldInfo* field = nullptr;
   const StaticInfo* statik = nullptr;
-  std::optional<long long> index;
-  std::string label;  // "Counter.count", "Canvas/Score (Text).text"
+  std::vector<long long> indices;  // outermost first
+  std::string label;               // "Counter.count", "Canvas/Score (Text).text"
 
-  /// The value now; throws ResolveError when the index is past the list.
+  /// The label with the indices: "Counter.grid[1][2]".
+  std::string Shown() const;
+  /// The value now; throws ResolveError when an index is past its list.
   Value Get() const;
   /// Writes through the reflection; returns an error text, empty on success.
   std::string Set(const Value& value) const;

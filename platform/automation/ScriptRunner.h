@@ -30,6 +30,10 @@ class ScriptRunner {
   /// With tracing, each command is printed with a short result ("  advance 1.5  -> t=1.500").
   void SetTrace(bool trace);
 
+  /// The most frames one run may play, all commands together (none by default beyond each
+  /// command's own cap); a command that would pass it stops the run as a script error.
+  void SetFrameBudget(long long frames);
+
   /// Checks every line, then runs the commands in order; `label` names the script in messages.
   int RunText(std::string_view script, const std::string& label);
   /// RunText on a file's contents, labelled with `path`; kScriptError when it cannot be read.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/automation/ScriptText.h"
+
 namespace engine {
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -58,7 +60,7 @@ std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, st
     } else {
       while (i < n && !IsSpace(line[i])) {
         if (line[i] == '"') {
-          error = "a quote inside the word \"" + word.text + "\" (quote the whole word)";
+          error = "a quote inside the word " + Quote(word.text) + " (quote the whole word)";
           return std::nullopt;
         }
         word.text += line[i++];
@@ -97,21 +99,6 @@ std::optional<double> ParseScriptNumber(std::string_view text, bool* isInt) {
   if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   if (isInt) *isInt = integral;
   return value;
-}
-
-std::string QuoteScriptText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace engine

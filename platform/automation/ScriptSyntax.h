@@ -29,7 +29,4 @@ std::optional<std::vector<ScriptWord>> SplitScriptLine(std::string_view line, st
 /// A number as the language writes it: 12, -3, 1.5, .5; `isInt` when it has no point or exponent.
 std::optional<double> ParseScriptNumber(std::string_view text, bool* isInt = nullptr);
 
-/// Text with quotes and escapes, so it reads back as the same word.
-std::string QuoteScriptText(std::string_view text);
-
 }  // namespace engine

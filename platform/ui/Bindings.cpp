@@ -28,7 +28,10 @@ std::pair<Component*, const OperationInfo*> ResolveBinding(const Binding& bindin
 
 bool CallBinding(const Binding& binding) {
   std::string error;
-  auto [component, op] = ResolveBinding(binding, error);
+  // Named, not a structured binding: clang before 16 cannot capture one in the lambda below.
+  const auto resolved = ResolveBinding(binding, error);
+  Component* component = resolved.first;
+  const OperationInfo* op = resolved.second;
   if (!component) {
     Log::Error("button call " + binding.call + ": " + error);
     return false;

@@ -2,6 +2,7 @@
 // temporary SQLite store of its own, so nothing touches the user's data.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -199,6 +200,27 @@ TEST_F(FormshiftBinary, ExitStatusesSayWhatWentWrong) {
         << c.name << ": wanted " << c.fragment << "\nstdout:\n"
         << r.out << "stderr:\n"
         << r.err;
+  }
+}
+
+TEST_F(FormshiftBinary, AScriptThatIsNoRegularFileIsRefusedAtOnce) {
+  fs::create_directories(dir_ / "folder.fsa");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fsa").c_str(), 0600), 0);
+  struct Case {
+    fs::path script;
+    std::string fragment;  // in stderr
+  };
+  // A pipe with no writer would block the old reader for ever; it must be refused, not read.
+  const std::vector<Case> cases = {
+      {dir_ / "folder.fsa", "folder.fsa: cannot read the script: it is a directory"},
+      {dir_ / "pipe.fsa", "pipe.fsa: cannot read the script: it is a named pipe"},
+      {"/dev/zero", "/dev/zero: cannot read the script: it is a character device"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(WithPrefs(c.script));
+    EXPECT_EQ(r.status, 2) << c.script << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(prefs_)) << "nothing started, so no store was made";
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +20,39 @@
 #include "platform/ui/Widgets.h"
 
 namespace engine {
+namespace {
+
+// An enum and a content path with the Value forms the reflection gives such fields: an enum reads
+// as its name and is written by name; an asset reads as an AssetValue and is written from a path.
+enum class Mode { Walk, Drive };
+struct IconPath {
+  std::string path;
+};
+
+}  // namespace
+
+template <>
+struct ValueTraits<Mode> {
+  static constexpr FieldKind kind = FieldKind::Enum;
+  static Value Get(Mode m) { return Value(std::string(m == Mode::Walk ? "Walk" : "Drive")); }
+  static std::string Set(Mode& out, const Value& v) {
+    const auto* name = v.As<std::string>();
+    if (name && *name == "Walk") return out = Mode::Walk, "";
+    if (name && *name == "Drive") return out = Mode::Drive, "";
+    return "expects Walk or Drive";
+  }
+};
+
+template <>
+struct ValueTraits<IconPath> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static Value Get(const IconPath& p) { return Value(AssetValue{AssetKind::Picture, p.path}); }
+  static std::string Set(IconPath& out, const Value& v) {
+    if (const auto* s = v.As<std::string>()) return out.path = *s, "";
+    return "expects a path";
+  }
+};
+
 namespace {
 
 // --- Test behaviours --------------------------------------------------------------------------
@@ -90,6 +124,28 @@ class Probe : public Behaviour {
   }
 };
 
+/// Fields of the kinds beyond numbers, texts and references.
+class Shape : public Behaviour {
+ public:
+  static constexpr const char* kTypeName = "Shape";
+  Vec2 size{4, 5};
+  Quat turn = Quat::Euler(0, 90, 0);
+  Color tint{1, 0.5f, 0, 1};
+  Mode mode = Mode::Drive;
+  IconPath icon{"pictures/star.png"};
+  IconPath noIcon;
+  List<List<int>> grid{List<int>{1, 2}, List<int>{3, 4, 5}};
+  static void Describe(TypeBuilder<Shape>& t) {
+    t.Field("size", &Shape::size)
+        .Field("turn", &Shape::turn)
+        .Field("tint", &Shape::tint)
+        .Field("mode", &Shape::mode)
+        .Field("icon", &Shape::icon)
+        .Field("noIcon", &Shape::noIcon)
+        .Field("grid", &Shape::grid);
+  }
+};
+
 /// Run-wide state with no instance in the scene.
 class Stats : public Behaviour {
  public:
@@ -107,7 +163,7 @@ int Stats::runs = 4;
 //     #2 Panel (off)  / Close [Button]   #3 Name [InputField, limit 4]
 //     #4 Dup  #5 Dup                 #6 Wait [Button -> Counter.StartWait]
 //   Manager [Counter]  panel -> Canvas/Panel, scoreText -> Score, icons -> Icon0, Icon1
-//   Icons (10, 0, 0)
+//   Icons (10, 0, 0) [Shape]
 //     Icon0 / Lock                   Icon1 (10, 0, 0) / #0 Frame (0, 1, 0)  #1 Lock (off)
 //   Player (1, 2, 3) tag Player [Collider, Rigidbody, Probe]
 //   Zone [Collider trigger, Probe]
@@ -139,6 +195,7 @@ SceneBuild BuildMenu() {
 
   auto icons = GameObject::CreateDetached("Icons");
   icons->GetTransform().SetLocalPosition({10, 0, 0});
+  icons->AddComponent<Shape>();
   GameObject& icon0 = icons->CreateChild("Icon0");
   icon0.CreateChild("Lock");
   GameObject& icon1 = icons->CreateChild("Icon1");
@@ -198,6 +255,7 @@ struct Session {
     TypeRegistry::Global().Register<Counter>();
     TypeRegistry::Global().Register<Probe>();
     TypeRegistry::Global().Register<Stats>();
+    TypeRegistry::Global().Register<Shape>();
     Counter::total = 0;
     Stats::runs = 4;
     world.SetSceneLoader([](World&, const std::string& n) { return BuildScene(n); });
@@ -290,6 +348,33 @@ TEST(ScriptRunner, AdvanceRunsWholeFramesOfRealTime) {
     EXPECT_EQ(s.Run(step.script), 0) << step.script << "\n" << s.out.str();
     EXPECT_EQ(s.world.GetFrameCount() - before, step.frames) << step.script;
   }
+}
+
+TEST(ScriptRunner, DurationsPastWhatOneCommandPlaysAreScriptErrors) {
+  // A bad line after the last good one shows that every line before it passed the check, without
+  // playing 24 hours of frames.
+  RunCases({
+      {"advance 86400\nbogus", 2, "test.fsa:2: syntax error: unknown command"},
+      {"advance 86400.01", 2,
+       "test.fsa:1: syntax error: the first argument is 86400.01 s, more than one advance plays (at most 86400 s"},
+      {"advance 1e7", 2, "is 1e7 s, more than one advance plays"},
+      {"advance 1e18", 2, "is 1e18 s, more than one advance plays"},
+      {"frames 5184000\nbogus", 2, "test.fsa:2: syntax error"},
+      {"frames 5184001", 2, "is 5184001 frames, more than one frames command plays (at most 5184000"},
+      {"frames 10000000000", 2, "more than one frames command plays"},
+      {"set timescale 100\nexpect timescale 100", 0, ""},
+      {"set timescale 100.5", 2, "must be a time scale from 0 to 100"},
+  });
+}
+
+TEST(ScriptRunner, NumbersPastTheirFieldsRangeAreRefused) {
+  RunCases({
+      {"set pref Big 1e300", 2, "the second argument does not fit a float"},
+      {"call Manager.SetSpeed 1e300", 2, "Counter.SetSpeed takes a number (within the range of a float)"},
+      {"expect position Player 1 2 1e39", 2, "the fourth argument is past the range of a float"},
+      {"expect scene 99999999999", 1, "expected index 99999999999, found \"Menu\" (index 0)"},
+      {"load 99999999999", 2, "the scene did not load (still \"Menu\")"},
+  });
 }
 
 TEST(ScriptRunner, WaitsStartedBetweenFramesEndExactlyOnTime) {
@@ -398,6 +483,69 @@ TEST(ScriptRunner, ValuesOfFieldsAndStatics) {
   });
 }
 
+TEST(ScriptRunner, VectorsRotationsColoursEnumsAssetsAndNestedLists) {
+  RunCases({
+      {"expect value Shape.size 4 5\nset value Shape.size 1.5 -2\nexpect value Shape.size 1.5 -2", 0, ""},
+      {"expect value Shape.size 4 5.01", 1, "expected (4, 5.01), found (4, 5)"},
+      {"expect value Shape.size 4 5 0", 1, "expected (4, 5, 0), found (4, 5)"},
+      // Rotations compare by the angle between them, within 0.01 degrees; turn is a 90 degree yaw.
+      {"expect value Shape.turn 0 90 0\nexpect value Shape.turn 0 90.009 0\nexpect value Shape.turn 0 -270 0\n"
+       "expect value Shape.turn 180 -90 180",
+       0, ""},
+      {"expect value Shape.turn 0 90.02 0", 1,
+       "expected rotation (0, 90.02, 0), found rotation (0, 90, 0) (0.02° apart)"},
+      {"expect value Shape.turn 0 0.7071068 0 0.7071068\nexpect value Shape.turn 0 -0.7071068 0 -0.7071068\n"
+       "expect value Shape.turn 0 2 0 2",
+       0, ""},
+      {"expect value Shape.turn 0 0 0 1", 1, "found rotation (0, 90, 0) (90° apart)"},
+      {"expect value Shape.turn 0 0 0 0", 2, "is no rotation"},
+      {"set value Shape.turn 30 45 60\nexpect value Shape.turn 30 45 60\nexpect value Shape.turn 30.005 45 60", 0, ""},
+      {"set value Shape.turn 10 20 30\nexpect value Shape.turn 10 20 30.02", 1, "° apart)"},
+      // Colours, channel by channel within 1/255.
+      {"expect value Shape.tint \"#ff8000\"\nexpect value Shape.tint \"#FF8000FF\"\nexpect value Shape.tint 1 0.5 0\n"
+       "expect value Shape.tint 1 0.5 0 1\nexpect value Shape.tint 1 0.503 0 1",
+       0, ""},
+      {"expect value Shape.tint \"#ff8200\"", 1, "expected \"#ff8200\", found #ff8000ff"},
+      {"expect value Shape.tint 1 0.505 0", 1, "expected (1, 0.505, 0), found #ff8000ff"},
+      {"expect value Shape.tint 1 0.5 0 0.5", 1, "found #ff8000ff"},
+      {"expect value Shape.tint \"orange\"", 2, "the field holds a colour: write \"#rrggbb\""},
+      // An enum by its name, bare or quoted; a content file by its path.
+      {"expect value Shape.mode Drive\nexpect value Shape.mode \"Drive\"\nset value Shape.mode Walk\n"
+       "expect value Shape.mode Walk",
+       0, ""},
+      {"expect value Shape.mode Walk", 1, "expected Walk, found \"Drive\""},
+      {"set value Shape.mode Fly", 2, "Shape.mode: expects Walk or Drive"},
+      {"expect value Shape.icon \"pictures/star.png\"\nset value Shape.icon \"pictures/moon.png\"\n"
+       "expect value Shape.icon \"pictures/moon.png\"\nexpect value Shape.noIcon none",
+       0, ""},
+      {"expect value Shape.icon \"pictures/sun.png\"", 1, "expected \"pictures/sun.png\", found \"pictures/star.png\""},
+      {"expect value Shape.icon none", 1, "expected none, found \"pictures/star.png\""},
+      // Entries of a list of lists.
+      {"expect value Shape.grid[1][2] 5\nset value Shape.grid[0][1] 9\nexpect value Shape.grid[0][1] 9\n"
+       "expect value Shape.grid[1][0] 3\nexpect count Shape.grid[1] 3\nexpect count Shape.grid 2",
+       0, ""},
+      {"expect value Shape.grid[1][3] 0", 2, "Shape.grid[1][3] is past the end of the list (3 entries)"},
+      {"set value Shape.grid[2][0] 1", 2, "Shape.grid[2] is past the end of the list (2 entries)"},
+      {"expect value Shape.grid[0][0][0] 0", 2, "Shape.grid[0][0] is not a list"},
+      {"expect value Shape.grid[1]x 0", 2, "bad list index in \"grid[1]x\""},
+      {"expect value Shape.grid[1] 3", 2, "the field is a list"},
+      // A whole-number field refuses what no whole number holds, before the write.
+      {"set value Counter.count 1e30", 2, "Counter.count: 1e+30 does not fit a whole number"},
+  });
+}
+
+TEST(ScriptRunner, DumpTreeShowsFieldsReadably) {
+  Session s;
+  EXPECT_EQ(s.Run("dump tree Icons"), 0);
+  const std::string out = s.out.str();
+  for (const char* fragment :
+       {"Icons  at (10, 0, 0)  [Shape]\n  - Shape.size = (4, 5)\n  - Shape.turn = rotation (0, 90, 0)\n"
+        "  - Shape.tint = #ff8000ff\n  - Shape.mode = \"Drive\"\n  - Shape.icon = \"pictures/star.png\"\n"
+        "  - Shape.noIcon = none\n  - Shape.grid = [[1, 2], [3, 4, 5]]\n  Icon0  at (10, 0, 0)\n"}) {
+    EXPECT_NE(out.find(fragment), std::string::npos) << fragment << "\nin:\n" << out;
+  }
+}
+
 TEST(ScriptRunner, LogExpectations) {
   RunCases({
       {"call Counter.Shout\nexpect log \"shouted\"\nexpect no errors", 0, ""},
@@ -475,13 +623,44 @@ TEST(ScriptRunner, SyntaxErrorsNameTheLineAndRunNothing) {
       {"press", 2, "press needs more arguments (usage: press OBJECT)"},
       {"expect text Score 0", 2, "the second argument must be a quoted text"},
       {"set active Score maybe", 2, "must be true or false"},
-      {"expect value Counter.offset 1 2", 2, "the value is one word, or three numbers for a vector"},
+      {"expect value Counter.offset 1 2 3 4 5", 2, "the value is one word, or 2 to 4 numbers"},
+      {"expect value Counter.offset 1 x 3", 2, "a value of several words is 2 to 4 numbers, and \"x\" is not one"},
       {"echo hi\"there\"", 2, "a quote inside the word"},
       {"\"load\" Menu", 2, "unknown command"},
   });
   Session s;
   EXPECT_EQ(s.Run("echo \"first\"\nbogus"), 2);
   EXPECT_EQ(s.out.str().find("first\n"), std::string::npos) << "a script with a syntax error ran: " << s.out.str();
+}
+
+TEST(ScriptRunner, MessagesCiteAtMostAFewHundredBytesOfInput) {
+  const std::string longName(5000, 'x');
+  struct Cited {
+    std::string script;
+    int status;
+    std::string fragment;
+  };
+  const std::vector<Cited> cases = {
+      {"press " + longName, 2, "no object is named \"" + std::string(200, 'x') + "\"... (5000 bytes)"},
+      {"expect text Score \"" + longName + "\"", 1,
+       "expected \"" + std::string(200, 'x') + "\"... (5000 bytes), found \"0\" (they differ from byte 0)"},
+      {"set value Score.text \"" + longName + "\"\nexpect text Score \"" + longName + "y\"", 1,
+       "... (5001 bytes), found \"" + std::string(200, 'x') + "\"... (5000 bytes) (they differ from byte 5000)"},
+      {"frames 1 " + longName, 2, "too many arguments: " + std::string(200, 'x') + "... (5000 bytes)"},
+      {"bogus" + longName, 2, "unknown command \"bogus" + std::string(195, 'x') + "\"... (5005 bytes)"},
+      {"expect value Counter." + longName + " 1", 2, "Counter has no field " + std::string(200, 'x') + "..."},
+      // Control bytes are shown, not sent to the terminal.
+      {"expect text Score \"\x1b[31m\"", 1, "expected \"\\x1b[31m\", found \"0\""},
+  };
+  for (const Cited& c : cases) {
+    Session s;
+    EXPECT_EQ(s.Run(c.script), c.status) << s.out.str().substr(0, 600);
+    const std::string out = s.out.str();
+    EXPECT_NE(out.find(c.fragment), std::string::npos) << c.fragment.substr(0, 80) << "\nin:\n" << out.substr(0, 1200);
+    // The line as written is cut too: each output line stays short.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 1000u) << line.substr(0, 120);
+  }
 }
 
 TEST(ScriptRunner, CommentsBlankLinesAndQuotes) {
@@ -543,9 +722,42 @@ TEST(ScriptRunner, RunFileLabelsMessagesWithThePath) {
   EXPECT_EQ(s.runner->RunFile(path), 1);
   EXPECT_NE(s.out.str().find(path + ":2: expect text Score \"1\""), std::string::npos) << s.out.str();
 
-  Session missing;
-  EXPECT_EQ(missing.runner->RunFile((dir / "nothing.fsa").string()), 2);
-  EXPECT_NE(missing.out.str().find("nothing.fsa: cannot read the script"), std::string::npos) << missing.out.str();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptRunner, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.fsa");
+  ASSERT_EQ(::mkfifo((dir / "pipe.fsa").c_str(), 0600), 0);
+  // Sparse: 16 MiB and one byte, without writing them.
+  std::filesystem::path big = dir / "big.fsa";
+  std::ofstream(big) << "frames 1\n";
+  std::filesystem::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+  std::filesystem::path atCap = dir / "cap.fsa";
+  {
+    std::ofstream out(atCap, std::ios::binary);
+    out << "frames 1\n" << std::string((std::size_t{16} << 20) - 9, '\n');
+  }
+  ASSERT_EQ(std::filesystem::file_size(atCap), std::uintmax_t{16} << 20);
+
+  struct File {
+    std::string path;
+    int status;
+    std::string fragment;
+  };
+  const std::vector<File> files = {
+      {(dir / "folder.fsa").string(), 2, "folder.fsa: cannot read the script: it is a directory"},
+      {(dir / "pipe.fsa").string(), 2, "pipe.fsa: cannot read the script: it is a named pipe, not a regular file"},
+      {"/dev/zero", 2, "/dev/zero: cannot read the script: it is a character device, not a regular file"},
+      {big.string(), 2, "big.fsa: cannot read the script: it holds 16777217 bytes, more than a script may (16 MiB)"},
+      {atCap.string(), 0, ""},
+      {(dir / "nothing.fsa").string(), 2, "nothing.fsa: cannot read the script: there is no such file"},
+  };
+  for (const File& f : files) {
+    Session s;
+    EXPECT_EQ(s.runner->RunFile(f.path), f.status) << f.path << "\n" << s.out.str();
+    EXPECT_NE(s.out.str().find(f.fragment), std::string::npos) << f.fragment << "\nin:\n" << s.out.str();
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,126 @@
+// What a player does: press, call, type, tap, touch and untouch.
+
+#include "platform/automation/ScriptSession.h"
+#include "platform/core/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Widgets.h"
+
+namespace engine {
+
+std::string ScriptRunner::State::Press(const Command& c) {
+  GameObject& o = Obj(c.args[0]);
+  Button* button = o.FindComponent<Button>();
+  if (!button) CannotRun(Form(o) + " has no Button");
+  if (!button->IsClickable()) {
+    std::string why;
+    if (!o.IsActiveInHierarchy()) {
+      why = "it is inactive (" + InactiveReason(o, objects) + ")";
+    } else if (!button->IsEnabled()) {
+      why = "its Button is disabled";
+    } else if (!button->interactable) {
+      why = "its Button is not interactable";
+    } else {
+      why = "its Button is not active";
+    }
+    Refuse("a player could not press " + Form(o) + ": " + why);
+  }
+  std::size_t errors = errorsEver;
+  bool ok = button->Click();
+  std::size_t calls = button->onClick.size();
+  std::string result = "clicked, " + std::to_string(calls) + (calls == 1 ? " call" : " calls");
+  if (!ok || errorsEver != errors) result += " (an error was logged)";
+  return result;
+}
+
+std::string ScriptRunner::State::Call(const Command& c) {
+  auto [component, op] = objects.Operation(c.args[0].text);
+  std::string name = component->GetType().name + "." + op->name;
+  Value arg;
+  if (c.args.size() > 1) {
+    const ScriptWord& w = c.args[1];
+    bool isInt = false;
+    auto n = w.quoted ? std::nullopt : ParseScriptNumber(w.text, &isInt);
+    switch (op->arg) {
+      case ArgKind::None: CannotRun(name + " takes no argument");
+      case ArgKind::Int:
+        if (!n || !isInt || !FitsInt32(*n)) CannotRun(name + " takes an int");
+        arg = Value(static_cast<int64_t>(*n));
+        break;
+      case ArgKind::Float:
+        if (!n || !FitsFloat(*n)) CannotRun(name + " takes a number (within the range of a float)");
+        arg = Value(*n);
+        break;
+      case ArgKind::Text:
+        if (!w.quoted) CannotRun(name + " takes a quoted text");
+        arg = Value(w.text);
+        break;
+    }
+  } else if (op->arg != ArgKind::None) {
+    static const char* kinds[] = {"", "an int", "a number", "a quoted text"};
+    CannotRun(name + " takes " + kinds[static_cast<int>(op->arg)]);
+  }
+  std::size_t errors = errorsEver;
+  Component* target = component;
+  const OperationInfo* operation = op;
+  world.Guard(*component, op->name.c_str(), [&] { operation->call(*target, arg); });
+  std::string result = "called " + name + (arg.IsNone() ? "" : "(" + Found(arg) + ")");
+  if (errorsEver != errors) result += " (an error was logged)";
+  return result;
+}
+
+std::string ScriptRunner::State::Type(const Command& c) {
+  GameObject& o = Obj(c.args[0]);
+  InputField* field = o.FindComponent<InputField>();
+  if (!field) CannotRun(Form(o) + " has no InputField");
+  if (!field->IsActiveAndEnabled()) {
+    Refuse("a player could not type into " + Form(o) + ": " +
+           (o.IsActiveInHierarchy() ? std::string("its InputField is disabled")
+                                    : "it is inactive (" + InactiveReason(o, objects) + ")"));
+  }
+  field->Type(c.args[1].text);
+  return "text " + Quote(field->text);
+}
+
+std::string ScriptRunner::State::Tap(const Command& c) {
+  GameObject& o = Obj(c.args[0]);
+  if (!o.FindComponent<Collider>()) CannotRun(Form(o) + " has no Collider");
+  if (!world.Tap(o)) {
+    Refuse("a player could not tap " + Form(o) + ": " +
+           (o.IsActiveInHierarchy() ? std::string("its Collider is disabled")
+                                    : "it is inactive (" + InactiveReason(o, objects) + ")"));
+  }
+  return "tapped";
+}
+
+std::pair<Collider*, Collider*> ScriptRunner::State::Colliders(const Command& c) {
+  GameObject& a = Obj(c.args[0]);
+  GameObject& b = Obj(c.args[1]);
+  Collider* ca = a.FindComponent<Collider>();
+  Collider* cb = b.FindComponent<Collider>();
+  if (!ca) CannotRun(Form(a) + " has no Collider");
+  if (!cb) CannotRun(Form(b) + " has no Collider");
+  return {ca, cb};
+}
+
+std::string ScriptRunner::State::Touch(const Command& c) {
+  auto [ca, cb] = Colliders(c);
+  world.SetOverlap(*ca, *cb, true);
+  // The contact rules would stay silent; say so rather than let the script wonder why.
+  std::string note;
+  if (!ca->isTrigger && !cb->isTrigger) {
+    note = "neither collider is a trigger: no trigger callbacks will come";
+  } else if (!ca->GetGameObject().FindComponentInParent<Rigidbody>(true) &&
+             !cb->GetGameObject().FindComponentInParent<Rigidbody>(true)) {
+    note = "neither side has a Rigidbody: no trigger callbacks will come";
+  }
+  if (!note.empty()) output += "warning: " + Shorten(c.line.source) + ": " + note + "\n";
+  return "overlapping; the callbacks come with the next physics step";
+}
+
+std::string ScriptRunner::State::Untouch(const Command& c) {
+  auto [ca, cb] = Colliders(c);
+  world.SetOverlap(*ca, *cb, false);
+  return "apart; the exit comes with the next physics step";
+}
+
+}  // namespace engine
