@@ -22,35 +22,13 @@
 namespace engine {
 namespace {
 
-// An enum and a content path with the Value forms the reflection gives such fields: an enum reads
-// as its name and is written by name; an asset reads as an AssetValue and is written from a path.
 enum class Mode { Walk, Drive };
-struct IconPath {
-  std::string path;
-};
 
 }  // namespace
 
 template <>
-struct ValueTraits<Mode> {
-  static constexpr FieldKind kind = FieldKind::Enum;
-  static Value Get(Mode m) { return Value(std::string(m == Mode::Walk ? "Walk" : "Drive")); }
-  static std::string Set(Mode& out, const Value& v) {
-    const auto* name = v.As<std::string>();
-    if (name && *name == "Walk") return out = Mode::Walk, "";
-    if (name && *name == "Drive") return out = Mode::Drive, "";
-    return "expects Walk or Drive";
-  }
-};
-
-template <>
-struct ValueTraits<IconPath> {
-  static constexpr FieldKind kind = FieldKind::Asset;
-  static Value Get(const IconPath& p) { return Value(AssetValue{AssetKind::Picture, p.path}); }
-  static std::string Set(IconPath& out, const Value& v) {
-    if (const auto* s = v.As<std::string>()) return out.path = *s, "";
-    return "expects a path";
-  }
+struct EnumNames<Mode> {
+  static constexpr EnumName<Mode> kNames[] = {{"Walk", Mode::Walk}, {"Drive", Mode::Drive}};
 };
 
 namespace {
@@ -132,8 +110,8 @@ class Shape : public Behaviour {
   Quat turn = Quat::Euler(0, 90, 0);
   Color tint{1, 0.5f, 0, 1};
   Mode mode = Mode::Drive;
-  IconPath icon{"pictures/star.png"};
-  IconPath noIcon;
+  PictureRef icon{"pictures/star.png"};
+  PictureRef noIcon;
   List<List<int>> grid{List<int>{1, 2}, List<int>{3, 4, 5}};
   static void Describe(TypeBuilder<Shape>& t) {
     t.Field("size", &Shape::size)
@@ -508,13 +486,20 @@ TEST(ScriptRunner, VectorsRotationsColoursEnumsAssetsAndNestedLists) {
       {"expect value Shape.tint \"#ff8200\"", 1, "expected \"#ff8200\", found #ff8000ff"},
       {"expect value Shape.tint 1 0.505 0", 1, "expected (1, 0.505, 0), found #ff8000ff"},
       {"expect value Shape.tint 1 0.5 0 0.5", 1, "found #ff8000ff"},
+      {"set value Shape.tint \"#00ff0080\"\nexpect value Shape.tint 0 1 0 0.502", 0, ""},
+      {"set value Shape.tint 0.2 0.4 0.6 0.8\nexpect value Shape.tint \"#336699cc\"", 0, ""},
+      {"set value Shape.tint 0.2 0.4 1.5", 2, "Shape.tint: "},
+      {"set value Shape.turn 0 0.7071068 0 0.7071068\nexpect value Shape.turn 0 90 0", 0, ""},
       {"expect value Shape.tint \"orange\"", 2, "the field holds a colour: write \"#rrggbb\""},
       // An enum by its name, bare or quoted; a content file by its path.
       {"expect value Shape.mode Drive\nexpect value Shape.mode \"Drive\"\nset value Shape.mode Walk\n"
        "expect value Shape.mode Walk",
        0, ""},
       {"expect value Shape.mode Walk", 1, "expected Walk, found \"Drive\""},
-      {"set value Shape.mode Fly", 2, "Shape.mode: expects Walk or Drive"},
+      {"set value Shape.mode Fly", 2, "Shape.mode: unknown name \"Fly\" (expects one of Walk, Drive)"},
+      {"set value Shape.mode 1\nexpect value Shape.mode Drive", 0, ""},
+      {"set value Shape.icon \"pictures/star.wav\"", 2, "Shape.icon: "},
+      {"set value Shape.icon \"../secrets.png\"", 2, "Shape.icon: "},
       {"expect value Shape.icon \"pictures/star.png\"\nset value Shape.icon \"pictures/moon.png\"\n"
        "expect value Shape.icon \"pictures/moon.png\"\nexpect value Shape.noIcon none",
        0, ""},
