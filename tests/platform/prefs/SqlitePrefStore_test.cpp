@@ -16,8 +16,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,6 +66,28 @@ bool Same(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
+/// prefs.db.damaged-YYYYMMDD-HHMMSS, with -N after it when that second was taken. Checked by
+/// hand: std::regex trips g++ 12's -Wmaybe-uninitialized in sanitizer builds.
+bool IsAsideName(std::string_view name) {
+  constexpr std::string_view kStem = "prefs.db.damaged-";
+  if (!name.starts_with(kStem)) return false;
+  name.remove_prefix(kStem.size());
+  auto digits = [&name](size_t count) {
+    size_t n = 0;
+    while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+    bool ok = count == 0 ? n > 0 : n == count;
+    name.remove_prefix(n);
+    return ok;
+  };
+  auto dash = [&name] {
+    if (!name.starts_with('-')) return false;
+    name.remove_prefix(1);
+    return true;
+  };
+  if (!digits(8) || !dash() || !digits(6)) return false;
+  return name.empty() || (dash() && digits(0) && name.empty());
+}
+
 bool IsFileStore(const std::unique_ptr<PrefStore>& store) {
   return dynamic_cast<const SqlitePrefStore*>(store.get()) != nullptr;
 }
@@ -86,11 +108,9 @@ class SqlitePrefStoreTest : public ::testing::Test {
 
   /// Names of the damaged files moved aside in the folder (their -wal / -shm not counted).
   std::vector<std::string> AsideFiles() const {
-    static const std::regex name(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-      std::string file = entry.path().filename().string();
-      if (std::regex_match(file, name)) found.push_back(entry.path().string());
+      if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path().string());
     }
     return found;
   }
