@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
 #include "game/GameTypes.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/prefs/SqlitePrefStore.h"
-#include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
 
 #ifndef FORMSHIFT_CONTENT_DIR
@@ -55,7 +57,9 @@ int Run(const app::Options& options) {
   game::RegisterGameTypes();
   engine::World world;
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
-  world.SetPrefs(engine::SqlitePrefStore::Open(prefsPath));
+  std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
+  const bool prefsSaved = prefs->SavesChanges();
+  world.SetPrefs(std::move(prefs));
   if (options.seed) world.GetRandom().Seed(*options.seed);
 
   engine::ContentRoot::Set(content);
@@ -74,7 +78,7 @@ int Run(const app::Options& options) {
   }
   if (trace) {
     std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
-              << "\n";
+              << (prefsSaved ? "" : " (progress is not saved this run)") << "\n";
   }
   return runner.RunFile(script);
 }
