@@ -656,20 +656,25 @@ TEST_F(SqlitePrefStoreTest, WriteRefusedByAFullDiskIsKeptAndSavedWithTheNextWrit
     full.rlim_cur = fs::file_size(path_ + "-wal");
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     store->SetString("big", big);
+    store->SetString("big too", big);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "a run of failed writes is reported once";
     EXPECT_TRUE(log_.Contains("\"big\" to " + path_, LogLevel::Error));
+    EXPECT_FALSE(store->SavesChanges());
     EXPECT_EQ(store->GetString("big"), big);
     log_.Clear();
     store->SetInt("after", 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log_.Contains(path_ + " saves again", LogLevel::Info));
+    EXPECT_TRUE(store->SavesChanges());
   }
   std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
   EXPECT_EQ(reopened->GetInt("level"), 4);
   EXPECT_EQ(reopened->GetInt("after"), 1);
   EXPECT_EQ(reopened->GetString("big"), big);
+  EXPECT_EQ(reopened->GetString("big too"), big);
 }
 
 TEST_F(SqlitePrefStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
