@@ -227,13 +227,12 @@ inline Summary Run(const Options& options) {
     return summary;
   }
 
-  int32_t counter = -1;  // the last counter value known saved in the saving store
+  int32_t counter = -1;  // the last counter value found in the saving store
   for (int round = 1; round <= options.kills; ++round) {
     const bool recovery = round % 2 == 0;
     const std::string& path = recovery ? recoveringPath : savingPath;
     if (recovery) {
       layDamaged();
-      counter = -1;
     } else if (round % 50 == 1) {
       // A fresh saving store now and then keeps it small and also kills during its creation.
       fs::remove_all(saving, ec);
@@ -278,12 +277,13 @@ inline Summary Run(const Options& options) {
           good = false;
         }
       }
+      // The saving store goes on from round to round: its counter never goes back.
       int32_t now = store->GetInt("counter", -1);
-      if (now < counter) {
+      if (!recovery && now < counter) {
         fault(where + "the counter went back from " + std::to_string(counter) + " to " + std::to_string(now));
         good = false;
       }
-      counter = now;
+      if (!recovery) counter = now;
       if (recovery) {
         long missing = 0;
         for (const auto& [key, value] : salvaged) {
