@@ -23,15 +23,23 @@ namespace fuzzing {
 
 inline constexpr std::string_view kStoreWalMark = "\n--wal--\n";
 
-/// A folder of this process's own for the store files, emptied before each input.
+/// A folder of this process's own for the store files, emptied before each input and removed
+/// when the process ends.
 inline const std::filesystem::path& StoreFuzzFolder() {
-  static const std::filesystem::path folder = [] {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "formshift-store-fuzz-XXXXXX").string();
-    return std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "formshift-store-fuzz");
-  }();
-  return folder;
+  struct Folder {
+    Folder() {
+      std::error_code ec;
+      std::string pattern = (std::filesystem::temp_directory_path(ec) / "formshift-store-fuzz-XXXXXX").string();
+      path = mkdtemp(pattern.data()) ? pattern : "formshift-store-fuzz";
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 inline void WriteStoreFuzzFile(const std::filesystem::path& path, std::string_view bytes) {
