@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -60,7 +62,9 @@ int Run(const app::Options& options) {
   game::RegisterGameTypes();
   engine::World world;
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
-  world.SetPrefs(engine::SqlitePrefStore::Open(prefsPath));
+  std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
+  const bool prefsSaved = prefs->SavesChanges();
+  world.SetPrefs(std::move(prefs));
   if (options.seed) world.GetRandom().Seed(*options.seed);
 
   engine::ContentRoot::Set(content);
@@ -79,7 +83,7 @@ int Run(const app::Options& options) {
   }
   if (trace) {
     std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
-              << "\n";
+              << (prefsSaved ? "" : " (progress is not saved this run)") << "\n";
   }
   return runner.RunText(*text, script);
 }

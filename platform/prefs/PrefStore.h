@@ -33,6 +33,10 @@ class PrefStore {
   void SetString(std::string_view key, std::string_view value) { Set(key, PrefValue(std::string(value))); }
   void Set(std::string_view key, PrefValue value);
 
+  /// Whether writes are being saved: false for a store kept in memory (a read-only or unusable
+  /// file, or a test store) and while a file store's writes fail.
+  virtual bool SavesChanges() const { return true; }
+
   /// Every key and value, sorted by key.
   const std::map<std::string, PrefValue, std::less<>>& Entries() const { return values_; }
 
@@ -48,6 +52,9 @@ class PrefStore {
 
 /// A store that keeps everything in memory; for tests.
 class MemoryPrefStore final : public PrefStore {
+ public:
+  bool SavesChanges() const override { return false; }
+
  protected:
   bool Persist(const std::string&, const PrefValue&) override { return true; }
 };

@@ -14,6 +14,8 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -177,33 +179,56 @@ uintmax_t HeaderPageSize(const std::string& path) {
   return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? size : 0;
 }
 
+/// A copy of a store file (and its log) in a private folder, removed with the folder. Reading a
+/// copy never creates or changes a file beside the store.
+class PrivateCopy {
+ public:
+  /// `wholePages`: the copy ends at the last whole page, because a page cut short reads back
+  /// zero-filled and could pass for a row.
+  PrivateCopy(const std::string& path, bool wholePages) {
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    std::string folder = (temp / "formshift-prefs-copy-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return;
+    folder_ = folder;
+    std::string copy = (fs::path(folder) / "prefs.db").string();
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec || !fs::copy_file(path, copy, ec) || ec) return;
+    uintmax_t page = wholePages ? HeaderPageSize(path) : 0;
+    if (page != 0) fs::resize_file(copy, size - size % page, ec);
+    if (!ec && Exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    if (!ec) copy_ = copy;
+  }
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+
+  /// The copy's path, or empty when it could not be made.
+  const std::string& Path() const { return copy_; }
+
+ private:
+  std::string folder_;
+  std::string copy_;
+};
+
 /// Every row that can still be read from a damaged file: from the front up to the first bad
-/// page, then from the back down to it. The rows come from a private copy that ends at the last
-/// whole page, because a page cut short reads back zero-filled and could pass for a row.
+/// page, then from the back down to it.
 Values Salvage(const std::string& path) {
   Values values;
-  std::error_code ec;
-  fs::path temp = fs::temp_directory_path(ec);
-  if (ec) return values;
-  std::string folder = (temp / "formshift-salvage-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return values;
-  std::string copy = (fs::path(folder) / "prefs.db").string();
-
-  uintmax_t size = fs::file_size(path, ec);
-  uintmax_t page = HeaderPageSize(path);
-  bool copied = !ec && fs::copy_file(path, copy, ec);
-  if (copied && page != 0) fs::resize_file(copy, size - size % page, ec);
-  if (copied && !ec && Exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
-
+  PrivateCopy copy(path, true);
+  if (copy.Path().empty()) return values;
   sqlite3* db = nullptr;
-  if (copied && !ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(copy.Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     // Reads a file shorter than its header says up to where it ends; nothing is written.
     sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     std::set<std::string> seen;
     if (ReadRows(db, path, false, &values, &seen) != SQLITE_DONE) ReadRows(db, path, true, &values, &seen);
   }
   sqlite3_close_v2(db);
-  fs::remove_all(folder, ec);
   return values;
 }
 
@@ -236,18 +261,300 @@ int CheckSchema(sqlite3* db, Schema* schema, std::string* why) {
   return SQLITE_OK;
 }
 
-enum class Outcome { Ready, Damaged, Unavailable };
+/// Makes a new or renamed entry of `folder` survive a power cut; best effort.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+/// Flushes a closed file's contents to the disk; returns false when the disk refused.
+bool SyncFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+fs::path FolderOf(const std::string& path) { return fs::path(path).parent_path(); }
+
+// Recovery keeps two files beside the store until it is done: the salvaged store, complete and
+// synced before the marker is written; and the marker, naming where the damaged file goes. A
+// start that finds the marker finishes the job; one that finds only the salvaged file throws it
+// away, as the damaged file is still in place and is recovered again.
+std::string SalvagedPath(const std::string& path) { return path + ".salvaged"; }
+std::string MarkerPath(const std::string& path) { return path + ".recovery"; }
+
+void (*g_stepHook)(const char* step) = nullptr;
+void Step(const char* name) {
+  if (g_stepHook) g_stepHook(name);
+}
+
+void BindValue(sqlite3_stmt* statement, const std::string& key, const PrefValue& value) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int32_t* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(statement, 2, kTypeInt);
+    sqlite3_bind_int(statement, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(statement, 2, kTypeFloat);
+    sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(statement, 2, kTypeString);
+    sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+}
+
+void RemoveWithCompanions(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
+/// Writes `values` into a new store file at `target` in one commit and syncs it; returns an
+/// empty string, or why not (the partial file is then removed).
+std::string WriteStoreFile(const std::string& target, const Values& values) {
+  RemoveWithCompanions(target);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbPtr db(raw);
+  std::string failure;
+  auto exec = [&](const char* sql) {
+    if (failure.empty() && sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK) failure = Reason(raw);
+  };
+  if (rc != SQLITE_OK) failure = Reason(raw);
+  // A rollback journal, not a log: closed, the file stands alone and can be renamed.
+  exec("PRAGMA page_size = 1024");
+  exec("PRAGMA journal_mode = DELETE");
+  exec("PRAGMA synchronous = FULL");
+  exec("BEGIN IMMEDIATE");
+  exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value ANY) STRICT, WITHOUT ROWID");
+  exec("PRAGMA user_version = 1");
+  if (failure.empty()) {
+    sqlite3_stmt* upsert = nullptr;
+    if (sqlite3_prepare_v2(raw, kUpsert, -1, &upsert, nullptr) != SQLITE_OK) failure = Reason(raw);
+    StatementPtr statement(upsert);
+    for (auto it = values.begin(); failure.empty() && it != values.end(); ++it) {
+      BindValue(upsert, it->first, it->second);
+      if (sqlite3_step(upsert) != SQLITE_DONE) failure = Reason(raw);
+      sqlite3_reset(upsert);
+      sqlite3_clear_bindings(upsert);
+    }
+  }
+  exec("COMMIT");
+  if (failure.empty() && sqlite3_close(db.release()) != SQLITE_OK) failure = "it could not be closed";
+  if (failure.empty() && Exists(target + "-journal")) failure = "its journal was left behind";
+  if (failure.empty() && !SyncFile(target)) failure = std::string("it could not be synced: ") + std::strerror(errno);
+  db.reset();
+  if (!failure.empty()) RemoveWithCompanions(target);
+  return failure;
+}
+
+/// Writes a small text file in one piece: a kill leaves either the whole file or none.
+std::string WriteMarker(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  std::error_code ec;
+  if (ok) fs::rename(temp, path, ec);
+  if (!ok || ec) {
+    fs::remove(temp, ec);
+    return ok ? "cannot rename " + temp : std::strerror(err);
+  }
+  SyncFolder(FolderOf(path));
+  return {};
+}
+
+/// The marker's text: the name (in the store's folder) of the damaged file, or empty.
+std::string ReadMarker(const std::string& path) {
+  std::ifstream in(MarkerPath(path), std::ios::binary);
+  std::string name(std::istreambuf_iterator<char>(in), {});
+  std::string stem = fs::path(path).filename().string() + ".damaged-";
+  if (!name.starts_with(stem) || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
+    return {};
+  }
+  return name;
+}
+
+std::string AsideName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".damaged-" + stamp;
+  // Two damaged files within one second must not land on each other.
+  std::string name = base;
+  for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+/// Moves the damaged file and its companions to `aside` and the salvaged file into the store's
+/// place, then drops the marker. Any step may have been done already by a run cut short.
+/// Returns an empty string or why not.
+std::string FinishRecovery(const std::string& path, std::string aside) {
+  std::error_code ec;
+  fs::path folder = FolderOf(path);
+  if (Exists(SalvagedPath(path))) {
+    if (Exists(path)) {
+      // Something took the aside name since the marker was written: never overwrite it.
+      if (Exists(aside)) aside = AsideName(path);
+      fs::rename(path, aside, ec);
+      if (ec) return "cannot move the damaged file to " + aside + ": " + ec.message();
+      Step("damaged file moved");
+    }
+    // A log left behind would be replayed into the salvaged file, so it goes with the rest.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      if (!Exists(path + suffix)) continue;
+      fs::rename(path + suffix, aside + suffix, ec);
+      if (ec) return "cannot move its " + std::string(suffix) + " file to " + aside + suffix + ": " + ec.message();
+      Step("companion moved");
+    }
+    fs::rename(SalvagedPath(path), path, ec);
+    if (ec) return "cannot put the salvaged file in its place: " + ec.message();
+    SyncFolder(folder);
+    Step("replaced");
+  }
+  fs::remove(MarkerPath(path), ec);
+  if (ec) return "cannot remove " + MarkerPath(path) + ": " + ec.message();
+  SyncFolder(folder);
+  return {};
+}
+
+/// Replaces the damaged file at `path` with a store of `values`, all or nothing; sets `aside`
+/// to where the damaged file went. Returns an empty string or why it was not replaced.
+std::string Recover(const std::string& path, const Values& values, std::string* aside) {
+  *aside = AsideName(path);
+  if (std::string failure = WriteStoreFile(SalvagedPath(path), values); !failure.empty()) {
+    return "the salvaged values cannot be written: " + failure;
+  }
+  SyncFolder(FolderOf(path));
+  Step("salvage written");
+  if (std::string failure = WriteMarker(MarkerPath(path), fs::path(*aside).filename().string()); !failure.empty()) {
+    RemoveWithCompanions(SalvagedPath(path));
+    return "cannot write " + MarkerPath(path) + ": " + failure;
+  }
+  Step("marked");
+  return FinishRecovery(path, *aside);
+}
+
+/// Before the store is opened: finishes a recovery that a crash cut short after its salvaged
+/// file was complete (returns where the damaged file went), and throws away one cut short
+/// before. `failure` says why a recovery could not be finished.
+std::string ResumeRecovery(const std::string& path, std::string* failure) {
+  if (!Exists(MarkerPath(path))) {
+    if (Exists(SalvagedPath(path))) RemoveWithCompanions(SalvagedPath(path));
+    return {};
+  }
+  std::string name = ReadMarker(path);
+  std::string aside = name.empty() ? AsideName(path) : (FolderOf(path) / name).string();
+  *failure = FinishRecovery(path, aside);
+  return aside;
+}
+
+/// Why the store at `path` cannot be written, or empty. Asked before SQLite opens it, because
+/// SQLite opens an unwritable file read-only and makes its -shm file as unwritable as the
+/// store, which a later session could not write through. `expected`: the player made it so.
+std::string WhyNotWritable(const std::string& path, bool* expected) {
+  if (!Exists(path)) return {};
+  auto why = [](const std::string& what) {
+    return what + (errno == EROFS ? " is on a read-only disk" : " is read-only");
+  };
+  *expected = true;
+  if (::access(path.c_str(), W_OK) != 0) return why("the file");
+  fs::path folder = FolderOf(path);
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return why("its folder");
+  *expected = false;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::string companion = path + suffix;
+    if (Exists(companion) && ::access(companion.c_str(), R_OK | W_OK) != 0) return why("its " + companion);
+  }
+  return {};
+}
+
+enum class Outcome { Ready, ReadOnly, Damaged, Unavailable };
 
 struct Attempt {
   Outcome outcome = Outcome::Unavailable;
   std::string reason;
   Values values;
   DbPtr db;
+  // Set when the file cannot be written: why, and whether the player meant it to be so.
+  std::string readOnly;
+  bool readOnlyExpected = false;
 };
 
+/// Checks an open connection and reads its values. Returns false when SQLite failed for a
+/// reason other than damage (its code in `rc`); otherwise `damage` says what is wrong, if anything.
+bool Inspect(sqlite3* db, const std::string& path, Attempt* attempt, Schema* schema, std::string* damage, int* rc) {
+  std::string check;
+  *rc = QueryText(db, "PRAGMA quick_check", &check);
+  if (IsDamage(*rc)) {
+    *damage = Reason(db);
+  } else if (*rc != SQLITE_ROW) {
+    return false;
+  } else if (check != "ok") {
+    *damage = "it fails its integrity check: " + OneLine(check);
+  }
+  if (damage->empty()) {
+    *rc = CheckSchema(db, schema, damage);
+    if (IsDamage(*rc))
+      *damage = Reason(db);
+    else if (*rc != SQLITE_OK)
+      return false;
+  }
+  if (damage->empty() && *schema == Schema::Ours) {
+    std::set<std::string> seen;
+    *rc = ReadRows(db, path, false, &attempt->values, &seen);
+    if (IsDamage(*rc))
+      *damage = Reason(db);
+    else if (*rc != SQLITE_DONE)
+      return false;
+  }
+  if (!damage->empty()) attempt->values = Salvage(path);
+  return true;
+}
+
+/// Reads a store that cannot be written from a private copy, so nothing is made beside it.
+Attempt ReadOnlyOpen(const std::string& path, std::string why, bool expected) {
+  Attempt attempt;
+  attempt.readOnly = std::move(why);
+  attempt.readOnlyExpected = expected;
+  PrivateCopy copy(path, false);
+  if (copy.Path().empty()) {
+    attempt.reason = "it cannot be read";
+    return attempt;
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(copy.Path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  DbPtr owner(db);
+  if (rc != SQLITE_OK) {
+    attempt.reason = Reason(db);
+    return attempt;
+  }
+  Schema schema = Schema::Other;
+  std::string damage;
+  if (!Inspect(db, path, &attempt, &schema, &damage, &rc)) {
+    attempt.reason = Reason(db);
+    return attempt;
+  }
+  attempt.outcome = damage.empty() ? Outcome::ReadOnly : Outcome::Damaged;
+  attempt.reason = damage;
+  return attempt;
+}
+
 /// Opens `path` and loads its values. Ready: the connection is set up for durable writes.
-/// Damaged or Unavailable: the connection is closed and `values` holds what could be read.
+/// Otherwise the connection is closed and `values` holds what could be read.
 Attempt TryOpen(const std::string& path) {
+  bool expected = false;
+  if (std::string why = WhyNotWritable(path, &expected); !why.empty()) return ReadOnlyOpen(path, why, expected);
+
   Attempt attempt;
   sqlite3* db = nullptr;
   int rc =
@@ -270,42 +577,15 @@ Attempt TryOpen(const std::string& path) {
   };
   auto failWith = [&](int code) { return fail(IsDamage(code) ? Outcome::Damaged : Outcome::Unavailable, Reason(db)); };
 
-  std::string damage;
-  std::string check;
-  rc = QueryText(db, "PRAGMA quick_check", &check);
-  if (IsDamage(rc)) {
-    damage = Reason(db);
-  } else if (rc != SQLITE_ROW) {
-    return failWith(rc);
-  } else if (check != "ok") {
-    damage = "it fails its integrity check: " + OneLine(check);
-  }
-
   Schema schema = Schema::Other;
-  if (damage.empty()) {
-    rc = CheckSchema(db, &schema, &damage);
-    if (IsDamage(rc))
-      damage = Reason(db);
-    else if (rc != SQLITE_OK)
-      return failWith(rc);
-  }
+  std::string damage;
+  if (!Inspect(db, path, &attempt, &schema, &damage, &rc)) return failWith(rc);
+  if (!damage.empty()) return fail(Outcome::Damaged, damage);
 
-  if (damage.empty() && schema == Schema::Ours) {
-    std::set<std::string> seen;
-    rc = ReadRows(db, path, false, &attempt.values, &seen);
-    if (IsDamage(rc))
-      damage = Reason(db);
-    else if (rc != SQLITE_DONE)
-      return failWith(rc);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    attempt.readOnly = "the file is read-only";
+    return fail(Outcome::ReadOnly, {});
   }
-  if (!damage.empty()) {
-    attempt.db.reset();
-    attempt.values = Salvage(path);
-    return fail(Outcome::Damaged, damage);
-  }
-
-  // A healthy file we may not write keeps its values for this run, and stays as it is.
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Unavailable, "the file is read-only");
 
   // Small pages for a small table: a commit's log frame then fits one disk block.
   if (schema == Schema::Empty) sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
@@ -320,53 +600,21 @@ Attempt TryOpen(const std::string& path) {
   if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failWith(sqlite3_errcode(db));
   }
-  if (schema == Schema::Empty) {
-    if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      std::string reason = Reason(db);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return fail(Outcome::Unavailable, reason);
+  // Taking the write lock shows at once whether writes can get through, rather than at the first one.
+  if (sqlite3_exec(db, schema == Schema::Empty ? kCreateSchema : "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr,
+                   nullptr) != SQLITE_OK) {
+    int code = sqlite3_extended_errcode(db);
+    std::string reason = Reason(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if ((code & 0xff) == SQLITE_READONLY) {
+      attempt.readOnly = reason;
+      return fail(Outcome::ReadOnly, {});
     }
+    return fail(Outcome::Unavailable, reason);
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   attempt.outcome = Outcome::Ready;
   return attempt;
-}
-
-/// Makes a new or renamed entry of `folder` survive a power cut; best effort.
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-std::string AsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + ".damaged-" + stamp;
-  // Two damaged files within one second must not land on each other.
-  std::string name = base;
-  for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n) {
-    name = base + "-" + std::to_string(n);
-  }
-  return name;
-}
-
-/// Renames the damaged file and its companions to `aside`; returns an empty string or why not.
-std::string MoveAside(const std::string& path, const std::string& aside) {
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) return ec.message();
-  // A log left behind would be replayed into the fresh file, so it must go with the rest.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    if (!Exists(path + suffix)) continue;
-    fs::rename(path + suffix, aside + suffix, ec);
-    if (ec) return "moved " + aside + " but not its " + suffix + " file: " + ec.message();
-  }
-  return {};
 }
 
 std::string CountText(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
@@ -374,9 +622,11 @@ std::string CountText(size_t n) { return std::to_string(n) + (n == 1 ? " value" 
 /// Keeps values in memory when no file can be written, so the game still plays.
 class UnsavedPrefStore final : public PrefStore {
  public:
-  UnsavedPrefStore(std::string path, Values values) : path_(std::move(path)) {
+  /// `told`: start-up already said that changes are not saved, so a write need not say it again.
+  UnsavedPrefStore(std::string path, Values values, bool told) : path_(std::move(path)), reported_(told) {
     for (auto& [key, value] : values) Load(key, std::move(value));
   }
+  bool SavesChanges() const override { return false; }
 
  protected:
   bool Persist(const std::string& key, const PrefValue&) override {
@@ -393,11 +643,13 @@ class UnsavedPrefStore final : public PrefStore {
   bool reported_ = false;
 };
 
-std::unique_ptr<PrefStore> Unsaved(const std::string& path, Values values) {
-  return std::make_unique<UnsavedPrefStore>(path, std::move(values));
+std::unique_ptr<PrefStore> Unsaved(const std::string& path, Values values, bool told = false) {
+  return std::make_unique<UnsavedPrefStore>(path, std::move(values), told);
 }
 
 }  // namespace
+
+void SqlitePrefStore::SetStepHookForTests(void (*hook)(const char* step)) { g_stepHook = hook; }
 
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
@@ -422,18 +674,7 @@ bool SqlitePrefStore::Exec(sqlite3_stmt* statement) {
 }
 
 bool SqlitePrefStore::Upsert(const std::string& key, const PrefValue& value) {
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const int32_t* i = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kTypeInt);
-    sqlite3_bind_int(upsert_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kTypeFloat);
-    sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_int(upsert_, 2, kTypeString);
-    sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
+  BindValue(upsert_, key, value);
   int rc = sqlite3_step(upsert_);
   // Reset keeps the connection's error message, which the caller reports.
   sqlite3_reset(upsert_);
@@ -463,56 +704,97 @@ std::string SqlitePrefStore::SaveUnsaved() {
 bool SqlitePrefStore::Persist(const std::string& key, const PrefValue&) {
   unsaved_.insert(key);
   std::string failure = SaveUnsaved();
-  if (failure.empty()) return true;
-  Log::Error("could not save preference " + Quoted(key) + " to " + path_ + " (" + failure +
-             "); it is kept in memory for this run and saved again with the next write");
+  if (failure.empty()) {
+    if (failing_) Log::Info("preference store " + path_ + " saves again; the writes kept in memory are saved");
+    failing_ = false;
+    return true;
+  }
+  // Told once for a run of failures: a store that cannot write fails every write the same way.
+  if (!failing_) {
+    Log::Error("could not save preference " + Quoted(key) + " to " + path_ + " (" + failure +
+               "); it is kept in memory for this run and saved with the next write that gets through; "
+               "further failures are not reported until then");
+  }
+  failing_ = true;
   return false;
 }
 
 std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
   try {
     std::string folderFailure;
-    fs::path folder = fs::path(path).parent_path();
+    fs::path folder = FolderOf(path);
     if (!folder.empty()) {
       std::error_code ec;
       fs::create_directories(folder, ec);
       if (ec) folderFailure = "cannot create folder " + folder.string() + ": " + ec.message();
     }
+
+    std::string resumeFailure;
+    std::string resumedAside = ResumeRecovery(path, &resumeFailure);
     bool existed = Exists(path);
 
     Attempt first = TryOpen(path);
-    if (first.outcome == Outcome::Unavailable) {
-      std::string kept =
-          first.values.empty() ? "no saved values" : "the " + CountText(first.values.size()) + " read from it";
-      Log::Error("preference store " + path + " cannot be opened (" +
-                 (folderFailure.empty() ? first.reason : folderFailure) + "); the game goes on with " + kept +
-                 ", and changes are not saved this run");
-      return Unsaved(path, std::move(first.values));
+    std::string damage = "preference store " + path + " is damaged (" + first.reason + ")";
+    std::string kept =
+        first.values.empty() ? "nothing in it could be read" : CountText(first.values.size()) + " could still be read";
+    if (!resumedAside.empty()) {
+      // Said once, with what came of the rest of the start.
+      std::string text = "preference store " + path + " was being recovered from a damaged file when the game stopped";
+      if (resumeFailure.empty()) {
+        Log::Error(text + "; the recovery is finished: the damaged file is at " + resumedAside +
+                   " and the store holds " + CountText(first.values.size()));
+      } else {
+        Log::Error(text + ", and the recovery cannot be finished (" + resumeFailure + ")");
+      }
+    }
+    switch (first.outcome) {
+      case Outcome::Unavailable: {
+        std::string values =
+            first.values.empty() ? "no saved values" : "the " + CountText(first.values.size()) + " read from it";
+        std::string why = !folderFailure.empty()   ? folderFailure
+                          : first.readOnly.empty() ? first.reason
+                                                   : first.readOnly + ", and " + first.reason;
+        Log::Error("preference store " + path + " cannot be opened (" + why + "); the game goes on with " + values +
+                   ", and changes are not saved this run");
+        return Unsaved(path, std::move(first.values));
+      }
+      case Outcome::ReadOnly: {
+        std::string text = "preference store " + path + " cannot be written (" + first.readOnly +
+                           "); the game reads its " + CountText(first.values.size()) +
+                           " but does not save progress this run";
+        if (first.readOnlyExpected)
+          Log::Warning(text);
+        else
+          Log::Error(text);
+        return Unsaved(path, std::move(first.values), true);
+      }
+      case Outcome::Damaged:
+        if (!first.readOnly.empty()) {
+          Log::Error(damage + " and cannot be replaced (" + first.readOnly + "); " + kept +
+                     "; the file is left as it is, and progress is not saved this run");
+          return Unsaved(path, std::move(first.values), true);
+        }
+        break;
+      case Outcome::Ready: break;
     }
 
-    std::string damage;
     std::string aside;
     Attempt fresh;
     if (first.outcome == Outcome::Ready) {
       fresh = std::move(first);
       if (!existed) SyncFolder(folder);
     } else {
-      damage = "preference store " + path + " is damaged (" + first.reason + ")";
-      std::string kept = first.values.empty() ? "nothing in it could be read"
-                                              : CountText(first.values.size()) + " could still be read";
-      aside = AsideName(path);
-      if (std::string failure = MoveAside(path, aside); !failure.empty()) {
-        Log::Error(damage + " and could not be moved aside (" + failure + "); " + kept +
-                   "; the file is left as it is, the game goes on without saving changes this run");
-        return Unsaved(path, std::move(first.values));
+      if (std::string failure = Recover(path, first.values, &aside); !failure.empty()) {
+        Log::Error(damage + " and cannot be replaced (" + failure + "); " + kept +
+                   "; the game goes on without saving changes this run");
+        return Unsaved(path, std::move(first.values), true);
       }
       fresh = TryOpen(path);
       if (fresh.outcome != Outcome::Ready) {
-        Log::Error(damage + ": moved it to " + aside + ", but a fresh store cannot be created (" + fresh.reason +
+        Log::Error(damage + ": moved it to " + aside + ", but the salvaged store cannot be opened (" + fresh.reason +
                    "); " + kept + "; the game goes on without saving changes this run");
-        return Unsaved(path, std::move(first.values));
+        return Unsaved(path, std::move(first.values), true);
       }
-      SyncFolder(folder);
     }
 
     std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, fresh.db.release()));
@@ -522,19 +804,12 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
       return Unsaved(path, first.outcome == Outcome::Damaged ? std::move(first.values) : std::move(fresh.values));
     }
     for (auto& [key, value] : fresh.values) store->Load(key, std::move(value));
-    if (damage.empty()) return store;
-
-    for (auto& [key, value] : first.values) {
-      store->unsaved_.insert(key);
-      store->Load(key, std::move(value));
+    if (first.outcome == Outcome::Damaged) {
+      std::string saved = first.values.empty() ? "started an empty one, as nothing in it could be read"
+                                               : "started a fresh one with the " + CountText(fresh.values.size()) +
+                                                     " that could still be read";
+      Log::Error(damage + ": moved it to " + aside + " and " + saved);
     }
-    std::string saved = store->unsaved_.empty() ? "started an empty one, as nothing in it could be read"
-                                                : "started a fresh one with the " + CountText(store->unsaved_.size()) +
-                                                      " that could still be read";
-    if (std::string failure = store->SaveUnsaved(); !failure.empty()) {
-      saved += ", which could not be written yet (" + failure + ") and are saved again with the next write";
-    }
-    Log::Error(damage + ": moved it to " + aside + " and " + saved);
     return store;
   } catch (const std::exception& e) {
     Log::Error("preference store " + path + " cannot be opened (" + e.what() +

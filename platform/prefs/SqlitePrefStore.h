@@ -1,7 +1,8 @@
 #pragma once
 // The preference store on disk: one SQLite file, every write committed and synced before Set
-// returns. A damaged file is moved aside (never deleted) and replaced by a fresh one holding what
-// could still be read; when no file can be written at all the game goes on with values in memory.
+// returns. A damaged file is moved aside (never deleted) and replaced, all or nothing, by a fresh
+// one holding what could still be read. A file that can be read but not written is read and left
+// untouched; when no file can be used at all the game goes on with values in memory.
 
 #include <memory>
 #include <set>
@@ -27,6 +28,13 @@ class SqlitePrefStore final : public PrefStore {
 
   /// The file this store writes to.
   const std::string& Path() const { return path_; }
+  /// False from a failed write until the next one that gets through.
+  bool SavesChanges() const override { return !failing_; }
+
+  /// For tests: called with the name of each step of replacing a damaged file ("salvage
+  /// written", "marked", "damaged file moved", "companion moved", "replaced"), so that a test
+  /// can stop the process there. Null: no hook.
+  static void SetStepHookForTests(void (*hook)(const char* step));
 
  protected:
   bool Persist(const std::string& key, const PrefValue& value) override;
@@ -48,6 +56,7 @@ class SqlitePrefStore final : public PrefStore {
   // Keys whose last write failed; saved again with the next write that gets through, so a
   // passing fault (a full disk) does not lose them for good.
   std::set<std::string, std::less<>> unsaved_;
+  bool failing_ = false;
 };
 
 /// Where the game keeps its store: $FORMSHIFT_PREFS, else $XDG_DATA_HOME/formshift/prefs.db

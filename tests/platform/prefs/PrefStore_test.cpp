@@ -93,7 +93,13 @@ TEST(PrefStore, EntriesAreSortedByKey) {
 }
 
 TEST(FormatPrefValue, WritesIntsFloatsAndQuotedStrings) {
-  const std::vector<std::pair<PrefValue, std::string>> cases = {
+  // An array of aggregates builds each value in place: copying variants out of an
+  // initializer list trips g++ 12's -Wmaybe-uninitialized in sanitizer builds.
+  struct Case {
+    PrefValue value;
+    const char* text;
+  };
+  const Case cases[] = {
       {PrefValue(12), "12"},
       {PrefValue(std::numeric_limits<int32_t>::min()), "-2147483648"},
       {PrefValue(1.5f), "1.5"},

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -16,8 +17,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <regex>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,28 @@ bool Same(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
+/// prefs.db.damaged-YYYYMMDD-HHMMSS, with -N after it when that second was taken. Checked by
+/// hand: std::regex trips g++ 12's -Wmaybe-uninitialized in sanitizer builds.
+bool IsAsideName(std::string_view name) {
+  constexpr std::string_view kStem = "prefs.db.damaged-";
+  if (!name.starts_with(kStem)) return false;
+  name.remove_prefix(kStem.size());
+  auto digits = [&name](size_t count) {
+    size_t n = 0;
+    while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+    bool ok = count == 0 ? n > 0 : n == count;
+    name.remove_prefix(n);
+    return ok;
+  };
+  auto dash = [&name] {
+    if (!name.starts_with('-')) return false;
+    name.remove_prefix(1);
+    return true;
+  };
+  if (!digits(8) || !dash() || !digits(6)) return false;
+  return name.empty() || (dash() && digits(0) && name.empty());
+}
+
 bool IsFileStore(const std::unique_ptr<PrefStore>& store) {
   return dynamic_cast<const SqlitePrefStore*>(store.get()) != nullptr;
 }
@@ -86,11 +110,9 @@ class SqlitePrefStoreTest : public ::testing::Test {
 
   /// Names of the damaged files moved aside in the folder (their -wal / -shm not counted).
   std::vector<std::string> AsideFiles() const {
-    static const std::regex name(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-      std::string file = entry.path().filename().string();
-      if (std::regex_match(file, name)) found.push_back(entry.path().string());
+      if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path().string());
     }
     return found;
   }
@@ -326,6 +348,194 @@ TEST_F(SqlitePrefStoreTest, SalvageKeepsTheKeysThatCanStillBeRead) {
   }
 }
 
+/// Runs `body` in a child process as a player would: without root's right to write past file
+/// modes (as nobody, when the tests run as root). Its checks report there; returns its exit
+/// status (0: every check passed).
+int RunAsPlayer(const fs::path& dir, const std::function<void()>& body) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) lchown(entry.path().c_str(), kNobody, kNobody);
+    if (chown(dir.c_str(), kNobody, kNobody) != 0) return -1;
+  }
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A session that may read the store but not write it reads every value, says once that progress
+// is not saved, and leaves nothing behind that would stop the next writable session.
+TEST_F(SqlitePrefStoreTest, ReadOnlySessionReadsEverythingAndTheNextWritableOneSaves) {
+  const fs::path saves = dir_ / "saves";
+  const std::string path = (saves / "prefs.db").string();
+  const std::vector<std::pair<const char*, const fs::path*>> cases = {
+      {"the file is read-only", nullptr},
+      {"its folder is read-only", &saves},
+  };
+  for (const auto& [why, folder] : cases) {
+    SCOPED_TRACE(why);
+    std::error_code ec;
+    fs::remove_all(saves, ec);
+    fs::create_directory(saves);
+    const fs::path& locked = folder ? *folder : fs::path(path);
+    int status = RunAsPlayer(dir_, [&, why = why] {
+      {
+        std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+        store->SetInt("coins", 5);
+        store->SetString("name", "Ada");
+      }
+      const fs::perms writable = fs::status(locked).permissions();
+      fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      log_.Clear();
+      {
+        std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+        EXPECT_FALSE(IsFileStore(store));
+        EXPECT_FALSE(store->SavesChanges());
+        EXPECT_EQ(store->GetInt("coins"), 5);
+        EXPECT_EQ(store->GetString("name"), "Ada");
+        EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log_.Contains(path + " cannot be written (" + why + ")", LogLevel::Warning));
+        EXPECT_TRUE(log_.Contains("does not save progress", LogLevel::Warning));
+        store->SetInt("coins", 7);
+        store->SetInt("coins", 8);
+        EXPECT_EQ(store->GetInt("coins"), 8);
+        EXPECT_EQ(log_.Count(LogLevel::Warning), 1) << "start-up said it once; writes say nothing more";
+        EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+      }
+      fs::permissions(locked, writable);
+      EXPECT_EQ(FileNames(saves), std::vector<std::string>{"prefs.db"}) << "the read-only session made no file";
+
+      log_.Clear();
+      {
+        std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+        EXPECT_TRUE(IsFileStore(store));
+        EXPECT_TRUE(store->SavesChanges());
+        EXPECT_EQ(store->GetInt("coins"), 5) << "the read-only session saved nothing";
+        store->SetInt("coins", 9);
+      }
+      std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path);
+      EXPECT_EQ(reopened->GetInt("coins"), 9);
+      EXPECT_EQ(reopened->GetString("name"), "Ada");
+      EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0);
+    });
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// A -shm file the player cannot write (left by an older build's read-only session) would fail
+// every write: start-up says so once, as an error, and the values are still read.
+TEST_F(SqlitePrefStoreTest, UnwritableLogIndexIsReportedOnceAtStart) {
+  int status = RunAsPlayer(dir_, [this] {
+    SqlitePrefStore::Open(path_)->SetInt("coins", 5);
+    WriteBytes(path_ + "-shm", "");
+    fs::permissions(path_ + "-shm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    log_.Clear();
+
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    EXPECT_FALSE(store->SavesChanges());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains(path_ + " cannot be written (its " + path_ + "-shm is read-only)", LogLevel::Error));
+    store->SetInt("coins", 6);
+    store->SetInt("coins", 7);
+    EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 1);
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// Recovery is killed at each of its steps; the next start must end where an uncut recovery ends:
+// every salvaged value in the store, the damaged file kept aside as it was, nothing else left.
+TEST_F(SqlitePrefStoreTest, RecoveryKilledAtAnyStepIsFinishedByTheNextStart) {
+  const std::string damaged = (dir_ / "damaged.db").string();
+  {
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(damaged);
+    char key[8];
+    for (int i = 0; i < 1000; ++i) {
+      std::snprintf(key, sizeof key, "k%04d", i);
+      store->SetString(key, ValueOf(i));
+    }
+  }
+  std::string bytes = ReadBytes(damaged);
+  bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, Garbage(4096, 9));
+  const std::string log = Garbage(5000, 4);  // a stale log beside it, which must go aside too
+
+  const fs::path work = dir_ / "work";
+  const std::string path = (work / "prefs.db").string();
+  auto lay = [&] {
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directory(work);
+    WriteBytes(path, bytes);
+    WriteBytes(path + "-wal", log);
+  };
+  lay();
+  const std::map<std::string, PrefValue, std::less<>> expected = SqlitePrefStore::Open(path)->Entries();
+  ASSERT_GT(expected.size(), 100u);
+  ASSERT_LT(expected.size(), 1000u);
+
+  static const char* killAt = nullptr;
+  for (const char* step : {"salvage written", "marked", "damaged file moved", "companion moved", "replaced"}) {
+    SCOPED_TRACE(step);
+    lay();
+    killAt = step;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SqlitePrefStore::SetStepHookForTests([](const char* now) {
+        if (std::string_view(now) == killAt) raise(SIGKILL);
+      });
+      SqlitePrefStore::Open(path);
+      _exit(0);  // the step was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed at the step";
+    log_.Clear();
+
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path);
+
+    ASSERT_TRUE(IsFileStore(store));
+    EXPECT_EQ(store->Entries().size(), expected.size());
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), store->Entries().begin(), store->Entries().end(),
+                   [](const auto& a, const auto& b) { return a.first == b.first && Same(a.second, b.second); }));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    std::vector<std::string> names = FileNames(work);
+    std::vector<std::string> aside;
+    for (const std::string& name : names) {
+      if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        aside.push_back(name);
+    }
+    ASSERT_EQ(aside.size(), 1u) << testing::PrintToString(names);
+    EXPECT_EQ(ReadBytes(work / aside[0]), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(ReadBytes(work / (aside[0] + "-wal")), log);
+    for (const std::string& name : names) {
+      EXPECT_FALSE(name.ends_with(".salvaged") || name.ends_with(".recovery")) << name << " was left behind";
+    }
+    store->SetInt("after", 1);
+    store.reset();
+    log_.Clear();
+    EXPECT_EQ(SqlitePrefStore::Open(path)->Entries().size(), expected.size() + 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  }
+}
+
 TEST_F(SqlitePrefStoreTest, RowsThatDoNotFitAreSkippedWithAWarning) {
   SqlitePrefStore::Open(path_)->SetInt("good", 1);
   const std::vector<std::pair<const char*, const char*>> badRows = {
@@ -446,20 +656,25 @@ TEST_F(SqlitePrefStoreTest, WriteRefusedByAFullDiskIsKeptAndSavedWithTheNextWrit
     full.rlim_cur = fs::file_size(path_ + "-wal");
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     store->SetString("big", big);
+    store->SetString("big too", big);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "a run of failed writes is reported once";
     EXPECT_TRUE(log_.Contains("\"big\" to " + path_, LogLevel::Error));
+    EXPECT_FALSE(store->SavesChanges());
     EXPECT_EQ(store->GetString("big"), big);
     log_.Clear();
     store->SetInt("after", 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log_.Contains(path_ + " saves again", LogLevel::Info));
+    EXPECT_TRUE(store->SavesChanges());
   }
   std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
   EXPECT_EQ(reopened->GetInt("level"), 4);
   EXPECT_EQ(reopened->GetInt("after"), 1);
   EXPECT_EQ(reopened->GetString("big"), big);
+  EXPECT_EQ(reopened->GetString("big too"), big);
 }
 
 TEST_F(SqlitePrefStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
