@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace engine {
