@@ -26,8 +26,9 @@ struct Result {
 
 Result RunCheck(const fs::path& script, const fs::path& tree) {
   fs::path err = tree / "check.err";
-  std::string cmd = "'" + script.string() + "' '" + tree.string() + "' >/dev/null 2>'" + err.string() + "'";
-  int raw = std::system(cmd.c_str());
+  std::ostringstream cmd;
+  cmd << "'" << script.string() << "' '" << tree.string() << "' >/dev/null 2>'" << err.string() << "'";
+  int raw = std::system(cmd.str().c_str());
   std::ifstream in(err);
   std::ostringstream s;
   s << in.rdbuf();
