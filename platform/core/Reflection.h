@@ -292,6 +292,7 @@ class TypeBuilder {
     };
     f.set = [member, name](Component& c, const Value& v) {
       U& field = static_cast<C&>(static_cast<T&>(c)).*member;
+      (void)name;  // only fields that know their name read it; clang calls the capture unused otherwise
       if constexpr (requires { field.SetName(name); }) field.SetName(name);
       return ValueTraits<U>::Set(field, v);
     };

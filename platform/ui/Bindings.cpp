@@ -1,7 +1,7 @@
 #include "platform/ui/Bindings.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -28,7 +28,10 @@ std::pair<Component*, const OperationInfo*> ResolveBinding(const Binding& bindin
 
 bool CallBinding(const Binding& binding) {
   std::string error;
-  auto [component, op] = ResolveBinding(binding, error);
+  // Plain variables, not a structured binding: clang 14 cannot capture those in the lambda below.
+  const auto resolved = ResolveBinding(binding, error);
+  Component* component = resolved.first;
+  const OperationInfo* op = resolved.second;
   if (!component) {
     Log::Error("button call " + binding.call + ": " + error);
     return false;
