@@ -24,8 +24,7 @@ struct Result {
   std::string err;
 };
 
-Result RunCheck(const fs::path& script, const fs::path& tree) {
-  fs::path err = tree / "check.err";
+Result RunCheck(const fs::path& script, const fs::path& tree, const fs::path& err) {
   std::ostringstream cmd;
   cmd << "'" << script.string() << "' '" << tree.string() << "' >/dev/null 2>'" << err.string() << "'";
   int raw = std::system(cmd.str().c_str());
@@ -54,7 +53,7 @@ class CheckLayers : public ::testing::Test {
 };
 
 TEST_F(CheckLayers, ThisTreeRespectsItsLayers) {
-  Result r = RunCheck(kRoot / "scripts" / "check-layers", kRoot);
+  Result r = RunCheck(kRoot / "scripts" / "check-layers", kRoot, dir_ / "check.err");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -94,7 +93,7 @@ TEST_F(CheckLayers, EachRuleFiresAndAllowedIncludesPass) {
     fs::remove_all(dir_ / "tests", ec);
     fs::remove_all(dir_ / "app", ec);
     Write(c.file, c.text);
-    Result r = RunCheck(kRoot / "scripts" / "check-layers", dir_);
+    Result r = RunCheck(kRoot / "scripts" / "check-layers", dir_, dir_ / "check.err");
     if (c.complaint.empty()) {
       EXPECT_EQ(r.status, 0) << r.err;
     } else {
@@ -119,7 +118,7 @@ TEST_F(CheckLayers, ACycleInTheTableIsRefused) {
   fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
   Write("platform/core/A.h", "#include \"platform/base/Log.h\"\n");
 
-  Result r = RunCheck(script, dir_);
+  Result r = RunCheck(script, dir_, dir_ / "check.err");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("form a cycle"), std::string::npos) << r.err;
 }
