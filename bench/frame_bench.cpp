@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/automation/ScriptSyntax.h"
 #include "platform/automation/ScriptText.h"
 #include "platform/automation/ScriptValues.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {

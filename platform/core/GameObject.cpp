@@ -1,6 +1,6 @@
 #include "platform/core/GameObject.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 

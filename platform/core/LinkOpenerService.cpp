@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 

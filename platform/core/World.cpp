@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace engine {

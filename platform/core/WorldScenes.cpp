@@ -1,6 +1,6 @@
 // Scene loads: the switch at the start of a frame, and replacing the scene.
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {

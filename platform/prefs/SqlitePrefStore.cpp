@@ -21,7 +21,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneFileBuilder.h"
 
 namespace engine {

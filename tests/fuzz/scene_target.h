@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/core/ContentRoot.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLibrary.h"
 

@@ -15,7 +15,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Collider.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace fuzzing {

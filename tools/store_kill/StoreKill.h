@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace storekill {

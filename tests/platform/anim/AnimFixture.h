@@ -13,7 +13,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ContentRoot.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/World.h"
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {

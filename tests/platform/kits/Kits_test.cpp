@@ -5,7 +5,7 @@
 
 #include "platform/PlatformTypes.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/FollowCameras.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLibrary.h"
 

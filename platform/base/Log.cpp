@@ -1,4 +1,4 @@
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstdio>
 #include <utility>

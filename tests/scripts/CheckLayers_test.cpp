@@ -1,0 +1,126 @@
+// scripts/check-layers run for real: on this tree, and on small trees of its own that break one
+// rule each, so a rule that stopped firing shows here.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = fs::path(FORMSHIFT_TESTS_DIR).parent_path();
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+Result RunCheck(const fs::path& script, const fs::path& tree, const fs::path& err) {
+  std::ostringstream cmd;
+  cmd << "'" << script.string() << "' '" << tree.string() << "' >/dev/null 2>'" << err.string() << "'";
+  int raw = std::system(cmd.str().c_str());
+  std::ifstream in(err);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+}
+
+class CheckLayers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/formshift-layers-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((dir_ / rel).parent_path());
+    std::ofstream(dir_ / rel) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(CheckLayers, ThisTreeRespectsItsLayers) {
+  Result r = RunCheck(kRoot / "scripts" / "check-layers", kRoot, dir_ / "check.err");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Each case is a tree of one file; "" means the include is allowed.
+struct Case {
+  std::string file, text, complaint;
+};
+
+TEST_F(CheckLayers, EachRuleFiresAndAllowedIncludesPass) {
+  const std::vector<Case> cases = {
+      {"platform/prefs/A.cpp", "#include \"platform/core/World.h\"\n",
+       "platform/prefs/A.cpp:1 includes \"platform/core/World.h\": platform/prefs may not include platform/core"},
+      {"platform/base/Log.h", "// x\n#include \"platform/prefs/PrefStore.h\"\n",
+       "platform/base/Log.h:2 includes \"platform/prefs/PrefStore.h\""},
+      {"platform/core/A.h", "#include \"platform/scene/SceneLibrary.h\"\n",
+       "platform/core may not include platform/scene"},
+      {"platform/core/A.h", "#include \"game/GameTypes.h\"\n", "platform/core may not include game"},
+      {"platform/ui/A.h", "  #  include \"platform/kits/FollowCameras.h\"\n",
+       "platform/ui may not include platform/kits"},
+      {"game/forms/A.cpp", "#include \"platform/automation/ScriptRunner.h\"\n",
+       "game may not include platform/automation"},
+      {"platform/scene/A.cpp", "#include <sqlite3.h>\n", "includes <sqlite3.h>, which only platform/prefs may use"},
+      {"tests/platform/core/A_test.cpp", "#include \"game/GameTypes.h\"\n", "tests/platform may not include game"},
+      {"platform/net/A.cpp", "#include \"platform/core/World.h\"\n", "platform/net is no known layer"},
+      // A layer reaches what the layers under it reach.
+      {"platform/kits/A.cpp", "#include \"platform/base/Log.h\"\n#include \"platform/ui/Bindings.h\"\n", ""},
+      {"game/A.cpp", "#include \"platform/PlatformTypes.h\"\n#include \"platform/scene/SceneLibrary.h\"\n", ""},
+      {"app/main.cpp", "#include \"platform/automation/ScriptRunner.h\"\n#include \"game/GameTypes.h\"\n", ""},
+      {"platform/prefs/A.cpp", "#include <sqlite3.h>\n#include \"platform/base/Log.h\"\n", ""},
+      {"tests/platform/scene/A_test.cpp", "#include \"platform/ui/Bindings.h\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.text);
+    std::error_code ec;
+    fs::remove_all(dir_ / "platform", ec);
+    fs::remove_all(dir_ / "game", ec);
+    fs::remove_all(dir_ / "tests", ec);
+    fs::remove_all(dir_ / "app", ec);
+    Write(c.file, c.text);
+    Result r = RunCheck(kRoot / "scripts" / "check-layers", dir_, dir_ / "check.err");
+    if (c.complaint.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+    } else {
+      EXPECT_NE(r.status, 0);
+      EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST_F(CheckLayers, ACycleInTheTableIsRefused) {
+  // The table with the store built on the core: the core already uses the store.
+  std::ifstream in(kRoot / "scripts" / "check-layers");
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  const std::string from = "[platform/prefs]=\"platform/base\"";
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, from.size(), "[platform/prefs]=\"platform/base platform/core\"");
+  fs::path script = dir_ / "check-layers";
+  std::ofstream(script) << text;
+  fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+  Write("platform/core/A.h", "#include \"platform/base/Log.h\"\n");
+
+  Result r = RunCheck(script, dir_, dir_ / "check.err");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("form a cycle"), std::string::npos) << r.err;
+}
+
+}  // namespace
