@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/ContentRoot.h"
+#include "platform/json/JsonText.h"
 
 namespace engine {
 namespace {
@@ -18,29 +19,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxErrors = 10;
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 constexpr int kMaxDepth = 64;
-
-// nlohmann recurses once per bracket: a hostile file could run the stack out before it fails.
-bool WithinDepth(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 std::string FormatSeconds(double t) {
   std::ostringstream s;
@@ -391,22 +369,8 @@ std::array<double, 4> ClipTrack::Sample(double t, double epsilon) const {
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& label,
                                                     std::string& error) {
-  if (!WithinDepth(text, kMaxDepth)) {
-    error = label + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return nullptr;
-  }
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::exception& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, ..." -> from "parse error".
-    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-      what = what.substr(close + 2);
-    }
-    error = label + ": " + what;
-    return nullptr;
-  }
+  if (!ParseJsonText(text, label, kMaxDepth, doc, error)) return nullptr;
   ClipReader reader(label);
   std::shared_ptr<AnimationClip> clip = reader.Read(doc);
   if (!clip) {
