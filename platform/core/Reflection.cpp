@@ -12,6 +12,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/base/Text.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/GameObject.h"
 
@@ -32,15 +33,6 @@ std::string FormatNumber(double d) {
   std::string s(buf, end);
   if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
   return s;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
 }
 
 std::string FormatTarget(const Object* target) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Text.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Expressions.h"
 
@@ -20,13 +21,6 @@ inline const Json* Member(const Json& j, const char* key) {
 }
 
 inline bool IsRepeat(const Json& j) { return j.is_object() && j.contains("repeat"); }
-
-// Texts from a file go into messages; a megabyte-long key must not make a megabyte-long line.
-inline std::string Quote(std::string_view s) {
-  constexpr std::size_t kMax = 80;
-  if (s.size() > kMax) return "\"" + std::string(s.substr(0, kMax)) + "...\"";
-  return "\"" + std::string(s) + "\"";
-}
 
 inline std::string JoinPath(const std::string& parent, const std::string& step) {
   return parent.empty() ? step : parent + "/" + step;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/scene/SceneFileBuilder.h"
 
 namespace engine {
@@ -14,11 +15,6 @@ SceneBuild Failed(std::string error) {
   SceneBuild out;
   out.error = std::move(error);
   return out;
-}
-
-std::string Quote(std::string_view s) {
-  constexpr std::size_t kMax = 80;
-  return "\"" + std::string(s.substr(0, kMax)) + (s.size() > kMax ? "...\"" : "\"");
 }
 
 const char* const kPlainNameRule = "letters, digits, _ - . and / between folder steps; no \"..\"";

@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 
-using scenefile::Quote;
 
 bool ParseIndexStep(std::string_view step, std::size_t& index) {
   if (step.size() < 2 || step.size() > 10 || step[0] != '#') return false;
