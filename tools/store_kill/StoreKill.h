@@ -98,7 +98,14 @@ inline std::string IntegrityCheck(const std::string& path) {
 inline std::string ValueAt(int32_t n) {
   return std::to_string(n) + ":" + std::string(static_cast<size_t>(n % 97) * 3, 'v');
 }
-inline std::string KeyAt(int round, int32_t n) { return "r" + std::to_string(round) + "-" + std::to_string(n); }
+inline std::string KeyAt(int round, int32_t n) {
+  // Appended, not "r" + ...: g++ 12 at -O3 takes that form for an overlapping copy (-Wrestrict).
+  std::string key = "r";
+  key += std::to_string(round);
+  key += '-';
+  key += std::to_string(n);
+  return key;
+}
 
 /// The child: opens the store (recovering it if damaged), then writes until it is killed; after
 /// each write that returned saved, reports its step number on `fd`.
