@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,12 @@ struct Result {
   int status = -1;
   std::string out, err;
 };
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -248,6 +255,43 @@ TEST_F(FormshiftBinary, PlayRunsTheDemonstrationScriptWithTracing) {
     EXPECT_NE(r.out.find("the demo\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  frames 2  -> "), std::string::npos) << "play traces: " << r.out;
   }
+}
+
+// A store the player may read but not write: the run reads the saved values, says at start that
+// progress is not saved, and the next writable run saves again. File modes bind only a player:
+// under root the runs go as nobody.
+TEST_F(FormshiftBinary, AReadOnlyStoreIsReadSaidOnceAndTheNextWritableRunSaves) {
+  std::string asPlayer;
+  if (geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  int scripts = 0;
+  auto run = [&](const std::string& lines) {
+    return Run(WithPrefs(Script("ro" + std::to_string(scripts++) + ".fsa", lines), "--trace"), asPlayer);
+  };
+
+  Result first = run("set pref coins 5\nset pref name \"Ada\"\n");
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  ASSERT_EQ(chmod(prefs_.c_str(), 0444), 0);
+
+  Result readOnly = run("expect pref coins 5\nexpect pref name \"Ada\"\nset pref coins 7\nset pref level 2\n");
+  EXPECT_EQ(readOnly.status, 0) << readOnly.out << readOnly.err;
+  EXPECT_EQ(Count(readOnly.out, "(progress is not saved this run)"), 1) << readOnly.out;
+  EXPECT_EQ(Count(readOnly.err, "cannot be written (the file is read-only)"), 1) << readOnly.err;
+  EXPECT_EQ(Count(readOnly.err, "\n"), 1) << "one line says it all: " << readOnly.err;
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db-shm")) << "the read-only run left a file behind";
+
+  ASSERT_EQ(chmod(prefs_.c_str(), 0644), 0);
+  Result writable = run("expect pref coins 5\nset pref coins 9\n");
+  EXPECT_EQ(writable.status, 0) << writable.out << writable.err;
+  EXPECT_EQ(Count(writable.out, "(progress is not saved this run)"), 0) << writable.out;
+  EXPECT_EQ(writable.err, "");
+  Result check = run("expect pref coins 9\nexpect pref name \"Ada\"\n");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
 }  // namespace
