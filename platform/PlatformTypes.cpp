@@ -3,9 +3,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Collider.h"
+#include "platform/core/Visuals.h"
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -24,6 +26,13 @@ void RegisterPlatformTypes() {
   r.Register<Text>();
   r.Register<Button>();
   r.Register<InputField>();
+  r.Register<Joystick>();
+  r.Register<HoldButton>();
+  r.Register<Canvas>();
+  r.Register<RectTransform>();
+  r.Register<Shape>();
+  r.Register<Camera>();
+  r.Register<SceneLighting>();
 }
 
 }  // namespace engine

@@ -3,38 +3,102 @@
 // bodies and reports overlaps through World::SetOverlap; the engine turns overlaps into trigger
 // enter / stay / exit callbacks by its own rules.
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
 
 namespace engine {
 
+enum class ColliderShape { Box, Sphere, Capsule };
+
+template <>
+struct EnumNames<ColliderShape> {
+  static constexpr EnumName<ColliderShape> kNames[] = {
+      {"Box", ColliderShape::Box}, {"Sphere", ColliderShape::Sphere}, {"Capsule", ColliderShape::Capsule}};
+};
+
+/// A collider without a rigid body on its object (or a parent) is static level geometry.
+/// Disabling the component takes it out of contacts; destroying it takes it out at once.
 class Collider : public Component {
  public:
   static constexpr const char* kTypeName = "Collider";
+  ColliderShape shape = ColliderShape::Box;
   bool isTrigger = false;
   Vec3 center{};
-  Vec3 size = Vec3::One();  // box extents
+  Vec3 size = Vec3::One();  // box: full extents, scaled by the object's scale
+  float radius = 0.5f;      // sphere and capsule
+  float height = 2;         // capsule, end to end along y
 
   static void Describe(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Field("size", &Collider::size);
+    t.Field("shape", &Collider::shape)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center)
+        .Field("size", &Collider::size)
+        .Field("radius", &Collider::radius)
+        .Field("height", &Collider::height);
   }
 };
 
+/// How AddForce applies: Force and Acceleration over one physics step, Impulse and VelocityChange
+/// at once; Force and Impulse divide by the mass.
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+enum class CollisionDetection { Discrete, Continuous };
+
+template <>
+struct EnumNames<CollisionDetection> {
+  static constexpr EnumName<CollisionDetection> kNames[] = {{"Discrete", CollisionDetection::Discrete},
+                                                            {"Continuous", CollisionDetection::Continuous}};
+};
+
+/// A body the physics backend moves. Fields are the body's state as of the last physics step; a
+/// behaviour that writes `velocity` or calls AddForce changes it from the next step on.
 class Rigidbody : public Component {
  public:
   static constexpr const char* kTypeName = "Rigidbody";
   bool isKinematic = false;
   bool useGravity = true;
   float mass = 1;
+  float drag = 0;
+  float angularDrag = 0.05f;
   Vec3 velocity{};
+  Vec3 angularVelocity{};  // radians per second
+  /// Pushed every physics step, as a force.
+  Vec3 constantForce{};
+  /// 1 keeps an axis free, 0 freezes it.
+  Vec3 linearFactor = Vec3::One();
+  Vec3 angularFactor = Vec3::One();
+  CollisionDetection collisionDetection = CollisionDetection::Discrete;
+
+  struct PendingForce {
+    Vec3 force;
+    ForceMode mode;
+  };
+
+  /// Applied at the next physics step.
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force) { pending_.push_back({force, mode}); }
+  /// The backend takes the forces asked for since the last step.
+  std::vector<PendingForce> TakePendingForces() { return std::exchange(pending_, {}); }
 
   static void Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("isKinematic", &Rigidbody::isKinematic)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("mass", &Rigidbody::mass)
-        .Field("velocity", &Rigidbody::velocity);
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("velocity", &Rigidbody::velocity)
+        .Field("angularVelocity", &Rigidbody::angularVelocity)
+        .Field("constantForce", &Rigidbody::constantForce)
+        .Field("linearFactor", &Rigidbody::linearFactor)
+        .Field("angularFactor", &Rigidbody::angularFactor)
+        .Field("collisionDetection", &Rigidbody::collisionDetection);
   }
+
+ private:
+  std::vector<PendingForce> pending_;
 };
 
 /// What a collision callback receives. Transient: do not keep a reference to it.

@@ -1,5 +1,9 @@
 #include "platform/ui/Widgets.h"
 
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Bindings.h"
 
 namespace engine {
@@ -16,6 +20,30 @@ void InputField::Type(std::string value) {
   text = std::move(value);
   List<Binding> calls = onEndEdit;
   for (const Binding& b : calls) CallBinding(b);
+}
+
+namespace {
+
+// A widget the player can see: active, enabled, and its picture (if it has one) shown.
+bool Visible(const Component& widget) {
+  if (!widget.IsActiveAndEnabled()) return false;
+  const Ref<Image> image = widget.GetGameObject().GetComponent<Image>();
+  return !image || image->IsEnabled();
+}
+
+float Clamp1(float v) { return v != v ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
+
+}  // namespace
+
+Vec2 Joystick::Read() const {
+  if (!Visible(*this)) return {};
+  const Vec2 fromInput = GetWorld().GetServices().GetInput().GetAxis(axis);
+  return {Clamp1(fromInput.x + touchValue.x), Clamp1(fromInput.y + touchValue.y)};
+}
+
+bool HoldButton::IsHeld() const {
+  if (!Visible(*this)) return false;
+  return touchHeld || GetWorld().GetServices().GetInput().IsButtonHeld(button);
 }
 
 }  // namespace engine

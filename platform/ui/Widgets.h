@@ -72,4 +72,38 @@ class InputField : public Component {
   }
 };
 
+/// An on-screen joystick. Kits read it through Read(): a hidden joystick (object inactive or
+/// component disabled, or its Image disabled) reads zero, so no key or pad can drive a control
+/// the player cannot see. The value is the input service's axis of that name (keys, pads,
+/// scripts) plus what a touch on the widget sets, each of x and y clamped to -1..1.
+class Joystick : public Component {
+ public:
+  static constexpr const char* kTypeName = "Joystick";
+  std::string axis = "JoyStick1";
+  /// Set by a touch dragging the widget; -1..1.
+  Vec2 touchValue{};
+
+  Vec2 Read() const;
+
+  static void Describe(TypeBuilder<Joystick>& t) {
+    t.Field("axis", &Joystick::axis).Field("touchValue", &Joystick::touchValue);
+  }
+};
+
+/// A button held rather than clicked (the "Gas" and "Brake" pedals, fire held down). Like a
+/// joystick it reads false while hidden; otherwise it is held while the input service's button
+/// of that name is held or a touch holds the widget.
+class HoldButton : public Component {
+ public:
+  static constexpr const char* kTypeName = "HoldButton";
+  std::string button = "Gas";
+  bool touchHeld = false;
+
+  bool IsHeld() const;
+
+  static void Describe(TypeBuilder<HoldButton>& t) {
+    t.Field("button", &HoldButton::button).Field("touchHeld", &HoldButton::touchHeld);
+  }
+};
+
 }  // namespace engine
