@@ -1,8 +1,10 @@
-// What a player does: press, call, type, tap, touch and untouch.
+// What a player does: press, call, type, tap, touch and untouch, sticks and held buttons.
 
 #include "platform/automation/ScriptSession.h"
+#include "platform/automation/ScriptText.h"
 #include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -121,6 +123,31 @@ std::string ScriptRunner::State::Untouch(const Command& c) {
   auto [ca, cb] = Colliders(c);
   world.SetOverlap(*ca, *cb, false);
   return "apart; the exit comes with the next physics step";
+}
+
+namespace {
+
+float Arg(const ScriptWord& w) { return static_cast<float>(*ParseScriptNumber(w.text)); }
+
+}  // namespace
+
+std::string ScriptRunner::State::Stick(const Command& c) {
+  const Vec2 want{Arg(c.args[1]), Arg(c.args[2])};
+  if (want.x < -1 || want.x > 1 || want.y < -1 || want.y > 1) CannotRun("a stick reads -1 to 1 on each axis");
+  if (!world.GetServices().GetInput().SetAxis(c.args[0].text, want))
+    CannotRun("this input cannot be driven by a script");
+  return c.args[0].text + " at " + Number(want.x) + " " + Number(want.y) + " until changed";
+}
+
+std::string ScriptRunner::State::Hold(const Command& c) {
+  if (!world.GetServices().GetInput().PressButton(c.args[0].text)) CannotRun("this input cannot be driven by a script");
+  return "held from the next frame";
+}
+
+std::string ScriptRunner::State::Release(const Command& c) {
+  if (!world.GetServices().GetInput().ReleaseButton(c.args[0].text))
+    CannotRun("this input cannot be driven by a script");
+  return "released from the next frame";
 }
 
 }  // namespace engine

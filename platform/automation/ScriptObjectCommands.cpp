@@ -1,5 +1,7 @@
 // Objects and the values of their fields: set active, set value and the expectations about them.
 
+#include <cmath>
+
 #include "platform/automation/ScriptSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
@@ -79,6 +81,22 @@ std::string ScriptRunner::State::ExpectPosition(const Command& c) {
   Vec3 have = o.GetTransform().GetPosition();
   if (!Near(have.x, want.x) || !Near(have.y, want.y) || !Near(have.z, want.z)) Mismatch(Vector(want), Vector(have));
   return "ok";
+}
+
+std::string ScriptRunner::State::ExpectNear(const Command& c) {
+  GameObject& o = Obj(c.args[0]);
+  const Vec3 want(static_cast<float>(*ParseScriptNumber(c.args[1].text)),
+                  static_cast<float>(*ParseScriptNumber(c.args[2].text)),
+                  static_cast<float>(*ParseScriptNumber(c.args[3].text)));
+  const double within = *ParseScriptNumber(c.args[4].text);
+  if (within < 0) CannotRun("a distance is 0 or more");
+  const Vec3 have = o.GetTransform().GetPosition();
+  const double dx = have.x - want.x, dy = have.y - want.y, dz = have.z - want.z;
+  const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (distance > within + kTolerance) {
+    Mismatch("within " + Number(within) + " of " + Vector(want), Vector(have) + ", " + Number(distance) + " away");
+  }
+  return "ok, " + Number(distance) + " away";
 }
 
 std::string ScriptRunner::State::ExpectValue(const Command& c) {

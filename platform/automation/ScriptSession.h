@@ -128,6 +128,10 @@ struct ScriptRunner::State {
   std::string Tap(const Command&);
   std::string Touch(const Command&);
   std::string Untouch(const Command&);
+  std::string Stick(const Command&);
+  std::string Hold(const Command&);
+  std::string Release(const Command&);
+  std::string ExpectNear(const Command&);
   std::pair<Collider*, Collider*> Colliders(const Command&);
   std::string SetPref(const Command&);
   std::string SetTimescale(const Command&);

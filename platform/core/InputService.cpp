@@ -15,13 +15,14 @@ float ClampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.
 
 uint64_t HeadlessInput::CurrentFrame() const { return world_.GetFrameCount(); }
 
-void HeadlessInput::SetAxis(std::string_view name, Vec2 value) {
+bool HeadlessInput::SetAxis(std::string_view name, Vec2 value) {
   Vec2 clamped{ClampUnit(value.x), ClampUnit(value.y)};
   if (auto it = axes_.find(name); it != axes_.end()) {
     it->second = clamped;
   } else {
     axes_.emplace(std::string(name), clamped);
   }
+  return true;
 }
 
 Vec2 HeadlessInput::GetAxis(std::string_view name) const {

@@ -32,6 +32,12 @@ class InputService {
   /// Pixels moved since the last frame while down; counted from where it went down, so a
   /// touch that lands elsewhere is no drag.
   virtual Vec2 GetPointerDelta() const = 0;
+
+  /// Scripts and recordings drive input through these, beside whatever else feeds the service
+  /// (keys, pads, touch). A service that cannot be driven this way answers false.
+  virtual bool SetAxis(std::string_view /*name*/, Vec2 /*value*/) { return false; }
+  virtual bool PressButton(std::string_view /*name*/) { return false; }
+  virtual bool ReleaseButton(std::string_view /*name*/) { return false; }
 };
 
 /// The headless form, set by calls (tests, automation). Axes apply at once; button and pointer
@@ -43,10 +49,16 @@ class HeadlessInput final : public InputService {
   explicit HeadlessInput(const World& world) : world_(world) {}
 
   /// Clamps each of x and y to -1..1 (NaN reads as 0).
-  void SetAxis(std::string_view name, Vec2 value);
+  bool SetAxis(std::string_view name, Vec2 value) override;
   /// Pressing a held button, or releasing one that is up, changes nothing.
-  void PressButton(std::string_view name) { Record(name, true); }
-  void ReleaseButton(std::string_view name) { Record(name, false); }
+  bool PressButton(std::string_view name) override {
+    Record(name, true);
+    return true;
+  }
+  bool ReleaseButton(std::string_view name) override {
+    Record(name, false);
+    return true;
+  }
   void SetPointer(Vec2 position, bool down);
 
   Vec2 GetAxis(std::string_view name) const override;

@@ -310,6 +310,54 @@ TEST(ScriptRunner, TypeTapTouchReachTheGame) {
   });
 }
 
+TEST(ScriptRunner, SticksAndHeldButtonsDriveTheWidgetsAPlayerCanSee) {
+  Session s;
+  GameObject& stickObject = s.world.CreateObject("Stick");
+  auto& stick = stickObject.AddComponent<Joystick>();
+  auto& stickImage = stickObject.AddComponent<Image>();
+  auto& gas = s.world.CreateObject("Gas").AddComponent<HoldButton>();
+  InputService& input = s.world.GetServices().GetInput();
+
+  ASSERT_EQ(s.Run("stick JoyStick1 0.5 -1\nhold Gas"), 0) << s.out.str();
+  EXPECT_EQ(stick.Read(), (Vec2{0.5f, -1}));
+  EXPECT_FALSE(gas.IsHeld());  // a held button is seen from the next frame
+  ASSERT_EQ(s.Run("frames 1"), 0);
+  EXPECT_TRUE(gas.IsHeld());
+  EXPECT_TRUE(input.IsButtonPressed("Gas"));
+  ASSERT_EQ(s.Run("frames 1"), 0);
+  EXPECT_TRUE(gas.IsHeld());
+  EXPECT_FALSE(input.IsButtonPressed("Gas"));
+
+  // What the player cannot see drives nothing, whatever the input says.
+  stickImage.SetEnabled(false);
+  EXPECT_EQ(stick.Read(), (Vec2{}));
+  gas.GetGameObject().SetActive(false);
+  EXPECT_FALSE(gas.IsHeld());
+  stickImage.SetEnabled(true);
+  stick.touchValue = {0.75f, 0.5f};
+  EXPECT_EQ(stick.Read(), (Vec2{1, -0.5f}));  // touch and keys add up, clamped
+
+  ASSERT_EQ(s.Run("release Gas\nstick JoyStick1 0 0\nframes 1"), 0);
+  EXPECT_FALSE(input.IsButtonHeld("Gas"));
+  EXPECT_TRUE(input.IsButtonReleased("Gas"));
+  EXPECT_EQ(input.GetAxis("JoyStick1"), (Vec2{}));
+
+  RunCases({
+      {"stick JoyStick1 1.5 0", 2, "a stick reads -1 to 1 on each axis"},
+      {"stick JoyStick1 x 0", 2, "must be a number"},
+      {"hold", 2, "hold BUTTON"},
+  });
+}
+
+TEST(ScriptRunner, ExpectNearMeasuresTheDistance) {
+  RunCases({
+      {"expect near Player 1 2 3 0", 0, ""},  // the player stands at (1, 2, 3)
+      {"expect near Player 1 5 7 5", 0, ""},
+      {"expect near Player 1 5 7 4.99", 1, "expected within 4.99 of (1, 5, 7), found (1, 2, 3), 5 away"},
+      {"expect near Player 0 0 0 -1", 2, "a distance is 0 or more"},
+  });
+}
+
 TEST(ScriptRunner, AdvanceRunsWholeFramesOfRealTime) {
   struct Step {
     const char* script;
