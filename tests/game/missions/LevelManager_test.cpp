@@ -45,6 +45,7 @@ class LevelManagerTest : public MissionScenes {
 };
 
 TEST_F(LevelManagerTest, AFreshStoreShowsTheChooserAndOpensOnlyTheFirstLevelOfEachMode) {
+  engine::LogCapture log;
   Load("LevelSelection");
   EXPECT_TRUE(Shown("Canvas/level_selection_scrn"));
   EXPECT_EQ(Manager().TotalNumberOfLevels, 40);
@@ -70,6 +71,8 @@ TEST_F(LevelManagerTest, AFreshStoreShowsTheChooserAndOpensOnlyTheFirstLevelOfEa
   EXPECT_EQ(OpenLevels(21, 40), std::vector<int>{21});
   EXPECT_TRUE(Pulsing(21));
   EXPECT_TRUE(Blinking(21));
+  Advance(1);  // the pulse plays
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(LevelManagerTest, TheLevelAfterTheHighestWonPulsesAndTheOneBeforeStops) {

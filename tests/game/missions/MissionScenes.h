@@ -11,6 +11,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/base/Log.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/ui/Widgets.h"
@@ -21,6 +22,7 @@ class MissionScenes : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameTypes();
+    engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
     world_.SetSceneLoader([this](engine::World& w, const std::string& name) {
       requested_.push_back(name);
       return library_.Build(w, LoadingScreenLeadsTo(name));

@@ -78,7 +78,9 @@ TEST_F(vGameControllerTest, StartTakesTheLevelAndTheRobotFromTheStore) {
   KillCounter::kill = 9;
   vGameController::Check_MFailed = true;
   vGameController::Active_Enemies = vGameController::ContinueAfterStory = true;
+  engine::LogCapture log;
   Play(3, 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
   EXPECT_EQ(KillCounter::kill, 0);
   EXPECT_FALSE(vGameController::Check_MFailed);
   EXPECT_FALSE(vGameController::Active_Enemies);
