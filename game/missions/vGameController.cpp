@@ -481,6 +481,7 @@ void vGameController::Rate_now() {
   if (StorePageUrl().empty()) {
     engine::Log::Info("rate now: no store page address is set (--store-url or FORMSHIFT_STORE_URL); nothing opened");
   } else {
+    engine::Log::Info("rate now: opening the store page " + StorePageUrl());
     GetWorld().GetServices().GetLinkOpener().OpenLink(StorePageUrl());
   }
   GetWorld().LoadScene(std::string(scenes::LoadingMainMenu));
