@@ -112,10 +112,13 @@ void LevelManager::Back_levelMode() { GetWorld().LoadScene(std::string(scenes::L
 
 void LevelManager::Reset() {
   // Only the shown mode's levels: the other mode's progress stays.
-  int first = 0;
-  int last = -1;
-  if (levelMode == 1) first = 1, last = kModeSize;
-  if (levelMode == 2) first = kModeSize + 1, last = TotalNumberOfLevels;
+  int first = 1;
+  int last = 0;  // any other mode: none
+  if (levelMode == 1) last = kModeSize;
+  if (levelMode == 2) {
+    first = kModeSize + 1;
+    last = TotalNumberOfLevels;
+  }
   for (int n = first; n <= last; ++n) {
     Prefs().SetInt(keys::Level(n), 0);
     Prefs().SetInt(keys::Stars(n), 0);

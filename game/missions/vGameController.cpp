@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kCoinsPerKill = 100;
 constexpr float kFullHealth = 100;
-constexpr float kPausedTimeScale = 0.00001f;  // not 0: the pause panel's own routines still creep on
+constexpr float kPausedTimeScale = 0.00001f;  // the pause slows the game almost to a stop, not to 0
 
 bool IsTimedLevel(int32_t level) {
   for (int32_t timed : {5, 11, 17, 25, 31, 37}) {

@@ -133,7 +133,7 @@ class vGameController : public engine::Behaviour {
 
   /// The win test: the kill counter equals the level's target, and the level is not over.
   void level_Complete(int32_t n);
-  /// "01:15" for 75.4 s; hours only when there are any ("1:01:01" reads "01:01:01").
+  /// "01:15" for 75.4 s; "01:01:01" once there are hours.
   static std::string convertToHHMMSS(float t);
 
   static void Describe(engine::TypeBuilder<vGameController>& t);
