@@ -460,6 +460,42 @@ TEST_F(vGameControllerTest, PauseInTheCarHidesAndResumeBringsBackTheCarControls)
   EXPECT_FALSE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());  // no joysticks in the car
 }
 
+TEST_F(vGameControllerTest, TheStoryContinueButtonGivesTheFormItsControlsAndReleasesTheEnemies) {
+  struct Case {
+    int form;
+    const char* shown;  // the form's controls brought back; empty for the robot
+  } cases[] = {{0, ""}, {1, "Canvas/CarInput"}, {2, "Canvas/BeeInput"}, {3, "Canvas/BikeInput"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Play(1);
+    for (const char* group : {"Canvas/CarInput", "Canvas/BeeInput", "Canvas/BikeInput"}) At(group).SetActive(false);
+    At("PlayHud/Story_Canvas").SetActive(true);
+    Transformation::vehicleNumber = c.form;
+    Controller().story_continue();
+    EXPECT_FALSE(Shown("PlayHud/Story_Canvas"));
+    EXPECT_TRUE(vGameController::ContinueAfterStory);
+    EXPECT_TRUE(vGameController::Active_Enemies);
+    for (const char* group : {"Canvas/CarInput", "Canvas/BeeInput", "Canvas/BikeInput"}) {
+      EXPECT_EQ(Shown(group), std::string(group) == c.shown) << group;
+    }
+    EXPECT_EQ(Shown("Canvas/CarFireButton"), c.form == 1);
+    EXPECT_EQ(Shown("Canvas/BeeFireButton"), c.form == 2);
+  }
+}
+
+TEST_F(vGameControllerTest, TheWeakEnemyHintComesAfterAMomentAndGoesThreeSecondsLater) {
+  Play(1);
+  Controller().weak();
+  Advance(0.28);
+  EXPECT_FALSE(Shown("PlayHud/weakEnemyPanel"));
+  Advance(0.02);
+  EXPECT_TRUE(Shown("PlayHud/weakEnemyPanel"));
+  Advance(2.98);
+  EXPECT_TRUE(Shown("PlayHud/weakEnemyPanel"));
+  Advance(0.02);
+  EXPECT_FALSE(Shown("PlayHud/weakEnemyPanel"));
+}
+
 TEST_F(vGameControllerTest, TheLeavingButtonsResetTheTimeScaleAndGoWhereTheyShould) {
   Play(1);
   StartPlaying();
