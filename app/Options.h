@@ -24,6 +24,7 @@ struct Options {
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
   std::optional<uint64_t> seed;
+  std::string storeUrl;  // the game's store page for the rate button; empty: FORMSHIFT_STORE_URL, else none
 };
 
 inline std::string Usage() {
@@ -39,6 +40,8 @@ inline std::string Usage() {
          "  --scene NAME|N    the first scene, by name or build index (default: build index 0)\n"
          "  --content DIR     the game's content folder (default: $FORMSHIFT_CONTENT, then the build's)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
+         "  --store-url URL   the game's store page, opened by the rate button (default: $FORMSHIFT_STORE_URL, else "
+         "none)\n"
          "  --trace           print each command with a short result\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
@@ -90,6 +93,7 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--prefs") target = &out.prefs;
     if (name == "--scene") target = &out.scene;
     if (name == "--content") target = &out.content;
+    if (name == "--store-url") target = &out.storeUrl;
     std::string seedText;
     if (name == "--seed") target = &seedText;
     if (!target) {

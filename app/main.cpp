@@ -12,6 +12,7 @@
 
 #include "app/Options.h"
 #include "game/GameTypes.h"
+#include "game/missions/StorePage.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptText.h"
@@ -60,6 +61,11 @@ int Run(const app::Options& options) {
   }
 
   game::RegisterGameTypes();
+  if (!options.storeUrl.empty()) {
+    game::SetStorePageUrl(options.storeUrl);
+  } else if (const char* env = std::getenv("FORMSHIFT_STORE_URL"); env && *env) {
+    game::SetStorePageUrl(env);
+  }
   engine::World world;
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);

@@ -16,9 +16,14 @@ class Image : public Component {
   std::string sprite;
   float fillAmount = 1;
   Vec3 color = Vec3::One();
+  /// Replaces the default look (a highlight that blinks); empty: none.
+  MaterialRef material;
 
   static void Describe(TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount).Field("color", &Image::color);
+    t.Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("color", &Image::color)
+        .Field("material", &Image::material);
   }
 };
 

@@ -78,11 +78,10 @@ class FormshiftBinary : public ::testing::Test {
     static int n = 0;
     fs::path out = dir_ / ("out" + std::to_string(n) + ".txt");
     fs::path err = dir_ / ("err" + std::to_string(n++) + ".txt");
-    std::string cmd =
-        "cd " + Shell(dir_.string()) +
-        " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u XDG_DATA_HOME HOME=" + Shell((dir_ / "home").string()) +
-        " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args + " </dev/null >" + Shell(out.string()) + " 2>" +
-        Shell(err.string());
+    std::string cmd = "cd " + Shell(dir_.string()) +
+                      " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u FORMSHIFT_STORE_URL -u XDG_DATA_HOME HOME=" +
+                      Shell((dir_ / "home").string()) + " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args +
+                      " </dev/null >" + Shell(out.string()) + " 2>" + Shell(err.string());
     int raw = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -292,6 +291,30 @@ TEST_F(FormshiftBinary, AReadOnlyStoreIsReadSaidOnceAndTheNextWritableRunSaves) 
   EXPECT_EQ(writable.err, "");
   Result check = run("expect pref coins 9\nexpect pref name \"Ada\"\n");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+TEST_F(FormshiftBinary, TheStorePageComesFromTheCommandLineOrTheEnvironment) {
+  fs::path rate = Script("rate.fsa",
+                         "frames 1\ncall vGameController.Rate_now\nexpect pref rated 1\n"
+                         "expect log \"rate now: \"\necho \"done\"\n");
+  const std::string game = "--content " + Shell(FORMSHIFT_CONTENT_DIR) + " --scene GamePlay";
+  struct Case {
+    std::string args, env, log;
+  } cases[] = {
+      {"", "", "no store page address is set"},
+      {"--store-url https://flag.example/game", "", "opening the store page https://flag.example/game"},
+      {"", "FORMSHIFT_STORE_URL=https://env.example/game", "opening the store page https://env.example/game"},
+      {"--store-url=https://flag.example/game", "FORMSHIFT_STORE_URL=https://env.example/game",
+       "opening the store page https://flag.example/game"},  // the command line wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.env);
+    Result r = Run("run --headless --script " + Shell(rate.string()) + " --prefs " + Shell(prefs_.string()) + " " +
+                       game + " " + c.args,
+                   c.env);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.log), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -64,5 +64,16 @@ TEST(Options, CommandLines) {
   }
 }
 
+TEST(Options, StoreUrl) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--store-url", "https://store.example/formshift"}, o, error)) << error;
+  EXPECT_EQ(o.storeUrl, "https://store.example/formshift");
+  ASSERT_TRUE(ParseOptions({}, o, error)) << error;
+  EXPECT_EQ(o.storeUrl, "");  // unset: the environment, else none
+  EXPECT_FALSE(ParseOptions({"--store-url"}, o, error));
+  EXPECT_NE(error.find("--store-url needs a value"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace app

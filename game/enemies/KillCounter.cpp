@@ -1,0 +1,7 @@
+#include "game/enemies/KillCounter.h"
+
+namespace game {
+
+int32_t KillCounter::kill = 0;
+
+}  // namespace game

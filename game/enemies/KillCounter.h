@@ -1,0 +1,21 @@
+#pragma once
+// The level's kill counter: every dead enemy and every mission target adds 1 to it. The play
+// controller resets it, compares it with the level's target and pays coins for it.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+
+namespace game {
+
+/// Holds the run-wide `kill`; no scene carries it. Scripts reach it as `KillCounter.kill`.
+class KillCounter : public engine::Behaviour {
+ public:
+  static constexpr const char* kTypeName = "KillCounter";
+
+  static int32_t kill;
+
+  static void Describe(engine::TypeBuilder<KillCounter>& t) { t.Static("kill", &KillCounter::kill); }
+};
+
+}  // namespace game
