@@ -24,6 +24,8 @@ struct Options {
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
   std::optional<uint64_t> seed;
+  std::string storePage;  // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
+  std::string moreGames;  // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
 };
 
 inline std::string Usage() {
@@ -40,6 +42,8 @@ inline std::string Usage() {
          "  --content DIR     the game's content folder (default: $FORMSHIFT_CONTENT, then the build's)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
          "  --trace           print each command with a short result\n"
+         "  --store-page URL  the game's store page, opened by rate (default: $FORMSHIFT_STORE_PAGE, else none)\n"
+         "  --more-games URL  the developer's page, opened by more games (default: $FORMSHIFT_MORE_GAMES, else none)\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
 }
@@ -90,6 +94,8 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--prefs") target = &out.prefs;
     if (name == "--scene") target = &out.scene;
     if (name == "--content") target = &out.content;
+    if (name == "--store-page") target = &out.storePage;
+    if (name == "--more-games") target = &out.moreGames;
     std::string seedText;
     if (name == "--seed") target = &seedText;
     if (!target) {

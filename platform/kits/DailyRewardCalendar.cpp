@@ -176,9 +176,11 @@ void DailyRewardCalendar::Describe(TypeBuilder<DailyRewardCalendar>& t) {
       .Field("scoreKey", &DailyRewardCalendar::scoreKey)
       .Field("hoursBetweenClaims", &DailyRewardCalendar::hoursBetweenClaims)
       .Field("debugHours", &DailyRewardCalendar::debugHours)
+      .Field("panel", &DailyRewardCalendar::panel)
       .Field("nextDay", &DailyRewardCalendar::nextDay_)
       .Field("claimable", &DailyRewardCalendar::claimable_)
-      .Operation("Claim", &DailyRewardCalendar::Claim);
+      .Operation("Claim", &DailyRewardCalendar::Claim)
+      .Operation("Close", &DailyRewardCalendar::Close);
 }
 
 }  // namespace engine

@@ -37,11 +37,14 @@ class DailyRewardCalendar : public Behaviour {
   std::string scoreKey = "Score";
   float hoursBetweenClaims = 24;
   int debugHours = 0;
+  /// The panel the close button hides (the calendar's own object when empty).
+  Ref<GameObject> panel;
 
   void Start() override;
   void Update() override;
   /// Bound to the claim button; refused (logged) while the countdown runs.
   void Claim();
+  void Close() { (panel ? *panel : GetGameObject()).SetActive(false); }
 
   bool IsClaimable() const { return claimable_; }
   /// The day the next claim pays.
