@@ -118,7 +118,8 @@ void DailyRewardCalendar::Configure(bool save) {
     nextClaim_ = *last + duration_cast<std::chrono::system_clock::duration>(
                              std::chrono::duration<double, std::ratio<3600>>(hoursBetweenClaims));
     claimable_ = now >= *nextClaim_;
-    nextDay_ = dayCount > 0 ? (lastDay + 1) % dayCount : 0;
+    // A day the calendar does not have (a store edited by hand, fewer days than before) starts over.
+    nextDay_ = lastDay >= 0 && lastDay < dayCount ? (lastDay + 1) % dayCount : 0;
   }
   // The marks show this round: none once the last day was claimed and the first is due.
   const bool roundDone = last && claimable_ && nextDay_ == 0;

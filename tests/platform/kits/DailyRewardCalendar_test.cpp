@@ -155,6 +155,20 @@ TEST_F(CalendarTest, ADamagedClaimTimeIsReportedAndTheRoundStartsAgain) {
   EXPECT_EQ(c.NextDay(), 0);
 }
 
+TEST_F(CalendarTest, ASavedDayTheCalendarLacksStartsTheRoundAgain) {
+  SetLocal(1, 12);
+  for (int day : {-4, 3, 99}) {
+    SCOPED_TRACE(day);
+    world_.Prefs().SetString("LastRewardTime", "2024-12-30T12:00:00.0000000+00:00");
+    world_.Prefs().SetInt("LastReward", day);
+    world_.Prefs().SetInt("Score", 0);
+    DailyRewardCalendar& c = Open();
+    EXPECT_EQ(c.NextDay(), 0);
+    c.Claim();
+    EXPECT_EQ(Score(), 100);
+  }
+}
+
 TEST(DailyRewardTimes, RoundTripTextsReadBackExactly) {
   using T = DailyRewardCalendar;
   const T::TimePoint noon = std::chrono::sys_days{std::chrono::year{2025} / 3 / 9} + hours{12};
