@@ -22,7 +22,7 @@ class ShopTest : public testing::SceneFixture {
   }
   inapppurchase11& Shop() { return The<inapppurchase11>(); }
   /// The shop's own choice of what shows; the robot's intro hides the whole group a while.
-  bool Button(const char* name) { return At(std::string("Canvas/ShopButtons/") + name).IsActiveSelf(); }
+  bool Button(const char* name) { return At(std::string("Canvas/Btns/") + name).IsActiveSelf(); }
   void Page(int times) {
     for (int i = 0; i < times; ++i) times > 0 ? Shop().NextItem() : Shop().PreviousItem();
   }
@@ -38,14 +38,14 @@ TEST_F(ShopTest, FirstLaunchOwnsRobotZeroWithPlayAndNoPreviousButton) {
   for (const char* preview : {"Previews/Car1", "Previews/Bee1", "Previews/Bike1"})
     EXPECT_TRUE(Shown(preview)) << preview;
   EXPECT_FALSE(Shown("Previews/Car2"));
-  EXPECT_TRUE(Button("Selected"));
-  EXPECT_FALSE(Button("Price"));
+  EXPECT_TRUE(Button("select_txt"));
+  EXPECT_FALSE(Button("price"));
   EXPECT_FALSE(Button("BuyButton"));
   EXPECT_FALSE(Button("Left_btn"));
   EXPECT_FLOAT_EQ(world_.GetTimeScale(), 0.7f);
-  EXPECT_FALSE(Shown("Canvas/ShopButtons"));
+  EXPECT_FALSE(Shown("Canvas/Btns"));
   Advance(2.5);  // the robot's intro keeps the buttons hidden for 1.7 s of slowed time
-  EXPECT_TRUE(Shown("Canvas/ShopButtons/PlayButton"));
+  EXPECT_TRUE(Shown("Canvas/Btns/PlayButton"));
   EXPECT_TRUE(Button("Right_btn"));
   EXPECT_FALSE(Button("Left_btn"));
   EXPECT_FALSE(Shown("Canvas/ILock"));
@@ -62,9 +62,9 @@ TEST_F(ShopTest, AnUnownedRobotShowsItsPriceTheLockAndBuy) {
   EXPECT_FALSE(Shown("Previews/Bike1"));
   EXPECT_TRUE(Button("BuyButton"));
   EXPECT_FALSE(Button("PlayButton"));
-  EXPECT_TRUE(Button("Price"));
-  EXPECT_EQ(TextAt("Canvas/ShopButtons/Price"), "500");
-  EXPECT_FALSE(Button("Selected"));
+  EXPECT_TRUE(Button("price"));
+  EXPECT_EQ(TextAt("Canvas/Btns/price"), "500");
+  EXPECT_FALSE(Button("select_txt"));
   EXPECT_TRUE(Shown("Canvas/ILock"));
   EXPECT_TRUE(Button("Left_btn"));
   EXPECT_NEAR(At("Robots/T2").GetTransform().GetEulerAngles().y, 115, 0.01);
@@ -103,14 +103,14 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysAndLeavesZero) {
   Open(500);
   Shop().NextItem();
   Advance(3);
-  Press("Canvas/ShopButtons/BuyButton");
+  Press("Canvas/Btns/BuyButton");
   EXPECT_EQ(Prefs().GetInt("Score", -1), 0);
   EXPECT_EQ(Prefs().GetInt("itemT2", 0), 1);
   EXPECT_FALSE(Shown("Canvas/Buy_canvas"));
   EXPECT_TRUE(Button("PlayButton"));
   EXPECT_FALSE(Button("BuyButton"));
-  EXPECT_TRUE(Button("Selected"));
-  EXPECT_FALSE(Button("Price"));
+  EXPECT_TRUE(Button("select_txt"));
+  EXPECT_FALSE(Button("price"));
   EXPECT_EQ(Shop().BuyItem, 1);
   Frames(1);
   EXPECT_EQ(TextAt("Canvas/Coins/TotalCoins"), "0");
