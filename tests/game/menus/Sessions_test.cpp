@@ -35,12 +35,15 @@ class Sessions : public ::testing::Test {
 
   /// Plays one script of this folder on the shared store; the exit status, with the output in `out`.
   int Play(const std::string& script, std::string& out) {
-    const fs::path output = dir_ / (script + ".out");
-    const std::string cmd = "env -u FORMSHIFT_STORE_PAGE -u FORMSHIFT_MORE_GAMES " + Shell(FORMSHIFT_BINARY) +
-                            " run --headless --script " +
-                            Shell(std::string(FORMSHIFT_TESTS_DIR) + "/game/menus/" + script) + " --content " +
-                            Shell(FORMSHIFT_CONTENT_DIR) + " --prefs " + Shell((dir_ / "prefs.db").string()) +
-                            " </dev/null >" + Shell(output.string()) + " 2>&1";
+    return PlayFile(std::string(FORMSHIFT_TESTS_DIR) + "/game/menus/" + script, out);
+  }
+  /// `env`: settings put in the environment; `args`: more of the command line.
+  int PlayFile(const std::string& script, std::string& out, const std::string& env = "", const std::string& args = "") {
+    const fs::path output = dir_ / (fs::path(script).filename().string() + ".out");
+    const std::string cmd = "env -u FORMSHIFT_STORE_PAGE -u FORMSHIFT_MORE_GAMES " + env + " " +
+                            Shell(FORMSHIFT_BINARY) + " run --headless --script " + Shell(script) + " --content " +
+                            Shell(FORMSHIFT_CONTENT_DIR) + " --prefs " + Shell((dir_ / "prefs.db").string()) + " " +
+                            args + " </dev/null >" + Shell(output.string()) + " 2>&1";
     const int raw = std::system(cmd.c_str());
     std::ifstream in(output);
     std::ostringstream text;
@@ -67,6 +70,38 @@ TEST_F(Sessions, TheSecondSessionAloneFindsAFreshStoreAndSaysWhy) {
   EXPECT_NE(out.find("second_session.fsa:6: expect inactive TutorialWindow: expected inactive, found active"),
             std::string::npos)
       << out;
+}
+
+TEST_F(Sessions, StorePagesComeFromTheCommandLineOrTheEnvironment) {
+  const fs::path script = dir_ / "links.fsa";
+  std::ofstream(script) << "set pref Tutorial 1\nset pref Name 1\nload Main_Scene\nadvance 3\n"
+                           "press MoreGamesButton\npress RateButton\npress RateYesButton\n";
+  struct Case {
+    const char* what;
+    std::string more;
+    const char* store;
+    const char* developer;
+  } cases[] = {
+      {"unset", "", "no address is set for the game's store page; nothing opened",
+       "no address is set for the developer's store page; nothing opened"},
+      {"environment", "FORMSHIFT_STORE_PAGE=https://store.example/a FORMSHIFT_MORE_GAMES=https://store.example/b",
+       "opening the game's store page: https://store.example/a",
+       "opening the developer's store page: https://store.example/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    ASSERT_EQ(PlayFile(script.string(), out, c.more), 0) << out;
+    EXPECT_NE(out.find(c.store), std::string::npos) << out;
+    EXPECT_NE(out.find(c.developer), std::string::npos) << out;
+  }
+  // The command line wins over the environment.
+  std::string out;
+  ASSERT_EQ(PlayFile(script.string(), out, "FORMSHIFT_STORE_PAGE=https://store.example/env",
+                     "--store-page https://store.example/cli"),
+            0)
+      << out;
+  EXPECT_NE(out.find("opening the game's store page: https://store.example/cli"), std::string::npos) << out;
 }
 
 }  // namespace
