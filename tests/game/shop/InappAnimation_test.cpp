@@ -10,7 +10,7 @@ namespace {
 
 using testing::RunUntil;
 
-TEST(InappAnimation, ATapFiresBothMusslesAndTheNextTapWaitsForTheShot) {
+TEST(InappAnimation, ATapFiresBothMuzzlesAndTheNextTapWaitsForTheShot) {
   engine::World world;
   engine::Template effect = testing::EffectTemplate(world);
   engine::GameObject& car = world.CreateObject("Car1");
