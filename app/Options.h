@@ -24,7 +24,8 @@ struct Options {
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
   std::optional<uint64_t> seed;
-  std::string storeUrl;  // the game's store page for the rate button; empty: FORMSHIFT_STORE_URL, else none
+  std::string storePage;  // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
+  std::string moreGames;  // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
 };
 
 inline std::string Usage() {
@@ -43,6 +44,8 @@ inline std::string Usage() {
          "  --store-url URL   the game's store page, opened by the rate button (default: $FORMSHIFT_STORE_URL, else "
          "none)\n"
          "  --trace           print each command with a short result\n"
+         "  --store-page URL  the game's store page, opened by rate (default: $FORMSHIFT_STORE_PAGE, else none)\n"
+         "  --more-games URL  the developer's page, opened by more games (default: $FORMSHIFT_MORE_GAMES, else none)\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
 }
@@ -93,7 +96,8 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--prefs") target = &out.prefs;
     if (name == "--scene") target = &out.scene;
     if (name == "--content") target = &out.content;
-    if (name == "--store-url") target = &out.storeUrl;
+    if (name == "--store-page") target = &out.storePage;
+    if (name == "--more-games") target = &out.moreGames;
     std::string seedText;
     if (name == "--seed") target = &seedText;
     if (!target) {

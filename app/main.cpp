@@ -12,7 +12,7 @@
 
 #include "app/Options.h"
 #include "game/GameTypes.h"
-#include "game/missions/StorePage.h"
+#include "game/menus/StoreLinks.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptText.h"
@@ -31,6 +31,12 @@ std::filesystem::path ContentDir(const app::Options& options) {
   if (!options.content.empty()) return options.content;
   if (const char* env = std::getenv("FORMSHIFT_CONTENT"); env && *env) return env;
   return FORMSHIFT_CONTENT_DIR;
+}
+
+std::string SettingOrEnv(const std::string& given, const char* variable) {
+  if (!given.empty()) return given;
+  const char* env = std::getenv(variable);
+  return env ? env : "";
 }
 
 int Run(const app::Options& options) {
@@ -61,11 +67,8 @@ int Run(const app::Options& options) {
   }
 
   game::RegisterGameTypes();
-  if (!options.storeUrl.empty()) {
-    game::SetStorePageUrl(options.storeUrl);
-  } else if (const char* env = std::getenv("FORMSHIFT_STORE_URL"); env && *env) {
-    game::SetStorePageUrl(env);
-  }
+  game::StoreLinks::storePage = SettingOrEnv(options.storePage, "FORMSHIFT_STORE_PAGE");
+  game::StoreLinks::moreGames = SettingOrEnv(options.moreGames, "FORMSHIFT_MORE_GAMES");
   engine::World world;
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);

@@ -8,6 +8,31 @@
 #include "game/missions/MissonStatements.h"
 #include "game/missions/Pick_Bonus.h"
 #include "game/missions/vGameController.h"
+#include "game/menus/DontDestroyOnLoad.h"
+#include "game/menus/Dontdestroyonload_sound.h"
+#include "game/menus/GotoUrl.h"
+#include "game/menus/Handling.h"
+#include "game/menus/LoadingHandling.h"
+#include "game/menus/LocalizedText.h"
+#include "game/menus/MenuLanguage.h"
+#include "game/menus/exit_setting.h"
+#include "game/menus/loading_handler.h"
+#include "game/profile/Profile_Picture.h"
+#include "game/shop/AnimatingCharactersMainMenu.h"
+#include "game/shop/Check_Rewrded.h"
+#include "game/shop/InappAnimation.h"
+#include "game/shop/MainPlayerIAP.h"
+#include "game/shop/RotateController.h"
+#include "game/shop/animationsetting.h"
+#include "game/shop/click.h"
+#include "game/shop/click1.h"
+#include "game/shop/click2.h"
+#include "game/shop/get_coins.h"
+#include "game/shop/gift_reward.h"
+#include "game/shop/iap_hand_script.h"
+#include "game/shop/inapppurchase.h"
+#include "game/shop/inapppurchase11.h"
+#include "game/shop/playAnimation.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -24,6 +49,31 @@ void RegisterGameTypes() {
   r.Register<MissonStatements>();
   r.Register<Pick_Bonus>();
   r.Register<vGameController>();
+  r.Register<loading_handler>();
+  r.Register<LoadingHandling>();
+  r.Register<Handling>();
+  r.Register<exit_setting>();
+  r.Register<Dontdestroyonload_sound>();
+  r.Register<DontDestroyOnLoad>();
+  r.Register<GotoUrl>();
+  r.Register<LocalizedText>();
+  r.Register<MenuLanguage>();
+  r.Register<inapppurchase11>();
+  r.Register<inapppurchase>();
+  r.Register<animationsetting>();
+  r.Register<MainPlayerIAP>();
+  r.Register<InappAnimation>();
+  r.Register<iap_hand_script>();
+  r.Register<RotateController>();
+  r.Register<get_coins>();
+  r.Register<gift_reward>();
+  r.Register<Check_Rewrded>();
+  r.Register<AnimatingCharactersMainMenu>();
+  r.Register<click>();
+  r.Register<click1>();
+  r.Register<click2>();
+  r.Register<playAnimation>();
+  r.Register<Profile_Picture>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Visuals.h"
 #include "platform/kits/ChooseByPreference.h"
+#include "platform/kits/DailyRewardCalendar.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/ui/Layout.h"
@@ -33,6 +34,7 @@ void RegisterPlatformTypes() {
   r.Register<Shape>();
   r.Register<Camera>();
   r.Register<SceneLighting>();
+  r.Register<DailyRewardCalendar>();
 }
 
 }  // namespace engine

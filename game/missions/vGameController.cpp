@@ -8,7 +8,7 @@
 #include "game/forms/level_setting.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pick_Bonus.h"
-#include "game/missions/StorePage.h"
+#include "game/menus/StoreLinks.h"
 #include "game/state/SaveKeys.h"
 #include "game/state/SceneNames.h"
 #include "platform/base/Log.h"
@@ -478,12 +478,7 @@ void vGameController::exit() {
 
 void vGameController::Rate_now() {
   Write(Prefs(), keys::Rated, 1);
-  if (StorePageUrl().empty()) {
-    engine::Log::Info("rate now: no store page address is set (--store-url or FORMSHIFT_STORE_URL); nothing opened");
-  } else {
-    engine::Log::Info("rate now: opening the store page " + StorePageUrl());
-    GetWorld().GetServices().GetLinkOpener().OpenLink(StorePageUrl());
-  }
+  StoreLinks::Open(GetWorld(), StoreLinks::storePage, "the game's store page");
   GetWorld().LoadScene(std::string(scenes::LoadingMainMenu));
 }
 

@@ -37,6 +37,8 @@ inline constexpr IntKey Tutorial{"Tutorial", 0};
 inline constexpr IntKey CurrentProfile{"CurrentProfile", 0};
 inline constexpr IntKey Name{"Name", 0};              // 1 once a profile name was submitted
 inline constexpr StringKey Textname{"Textname", ""};  // the display name
+/// Our own key: the menus' language, 0 English, 1 Spanish (LocalizedText, MenuLanguage).
+inline constexpr IntKey MenuLanguage{"MenuLanguage", 0};
 
 // Navigation intents: written by the scene that leaves, acted on by the one that arrives.
 inline constexpr IntKey LevelAns{"LevelAns", 0};                    // 0 mode chooser, 1 or 2 a mode

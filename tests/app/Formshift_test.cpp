@@ -79,7 +79,7 @@ class FormshiftBinary : public ::testing::Test {
     fs::path out = dir_ / ("out" + std::to_string(n) + ".txt");
     fs::path err = dir_ / ("err" + std::to_string(n++) + ".txt");
     std::string cmd = "cd " + Shell(dir_.string()) +
-                      " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u FORMSHIFT_STORE_URL -u XDG_DATA_HOME HOME=" +
+                      " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u FORMSHIFT_STORE_PAGE -u FORMSHIFT_MORE_GAMES -u XDG_DATA_HOME HOME=" +
                       Shell((dir_ / "home").string()) + " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args +
                       " </dev/null >" + Shell(out.string()) + " 2>" + Shell(err.string());
     int raw = std::system(cmd.c_str());
@@ -296,16 +296,16 @@ TEST_F(FormshiftBinary, AReadOnlyStoreIsReadSaidOnceAndTheNextWritableRunSaves) 
 TEST_F(FormshiftBinary, TheStorePageComesFromTheCommandLineOrTheEnvironment) {
   fs::path rate = Script("rate.fsa",
                          "frames 1\ncall vGameController.Rate_now\nexpect pref rated 1\n"
-                         "expect log \"rate now: \"\necho \"done\"\n");
+                         "expect log \"the game's store page\"\necho \"done\"\n");
   const std::string game = "--content " + Shell(FORMSHIFT_CONTENT_DIR) + " --scene GamePlay";
   struct Case {
     std::string args, env, log;
   } cases[] = {
-      {"", "", "no store page address is set"},
-      {"--store-url https://flag.example/game", "", "opening the store page https://flag.example/game"},
-      {"", "FORMSHIFT_STORE_URL=https://env.example/game", "opening the store page https://env.example/game"},
-      {"--store-url=https://flag.example/game", "FORMSHIFT_STORE_URL=https://env.example/game",
-       "opening the store page https://flag.example/game"},  // the command line wins
+      {"", "", "no address is set for the game's store page"},
+      {"--store-page https://flag.example/game", "", "opening the game's store page: https://flag.example/game"},
+      {"", "FORMSHIFT_STORE_PAGE=https://env.example/game", "opening the game's store page: https://env.example/game"},
+      {"--store-page=https://flag.example/game", "FORMSHIFT_STORE_PAGE=https://env.example/game",
+       "opening the game's store page: https://flag.example/game"},  // the command line wins
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args + " " + c.env);

@@ -64,15 +64,20 @@ TEST(Options, CommandLines) {
   }
 }
 
-TEST(Options, StoreUrl) {
+TEST(Options, StorePagesAreUnsetUnlessGiven) {
   Options o;
   std::string error;
-  ASSERT_TRUE(ParseOptions({"--store-url", "https://store.example/formshift"}, o, error)) << error;
-  EXPECT_EQ(o.storeUrl, "https://store.example/formshift");
-  ASSERT_TRUE(ParseOptions({}, o, error)) << error;
-  EXPECT_EQ(o.storeUrl, "");  // unset: the environment, else none
-  EXPECT_FALSE(ParseOptions({"--store-url"}, o, error));
-  EXPECT_NE(error.find("--store-url needs a value"), std::string::npos) << error;
+  ASSERT_TRUE(ParseOptions({"run", "--headless", "--script", "a"}, o, error)) << error;
+  EXPECT_EQ(o.storePage, "");
+  EXPECT_EQ(o.moreGames, "");
+  ASSERT_TRUE(ParseOptions({"run", "--headless", "--script", "a", "--store-page", "https://store.example/formshift",
+                            "--more-games=https://store.example/dev"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.storePage, "https://store.example/formshift");
+  EXPECT_EQ(o.moreGames, "https://store.example/dev");
+  EXPECT_FALSE(ParseOptions({"run", "--headless", "--script", "a", "--store-page"}, o, error));
+  EXPECT_NE(error.find("--store-page needs a value"), std::string::npos) << error;
 }
 
 }  // namespace

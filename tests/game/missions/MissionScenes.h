@@ -25,6 +25,12 @@ class MissionScenes : public ::testing::Test {
     engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
     world_.SetSceneLoader([this](engine::World& w, const std::string& name) {
       requested_.push_back(name);
+      // The menus are other scenes' business: a request for one is recorded and goes nowhere.
+      if (name == "LoadingMainMenu" || name == "LoadingInapp" || name == "Main_Scene") {
+        engine::SceneBuild refused;
+        refused.error = "not loaded in these tests";
+        return refused;
+      }
       return library_.Build(w, LoadingScreenLeadsTo(name));
     });
   }

@@ -11,7 +11,7 @@
 #include "game/forms/level_setting.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pick_Bonus.h"
-#include "game/missions/StorePage.h"
+#include "game/menus/StoreLinks.h"
 #include "platform/core/Collider.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "tests/game/missions/MissionScenes.h"
@@ -526,20 +526,20 @@ TEST_F(vGameControllerTest, RateNowOpensTheStorePageOnlyWhenOneIsSet) {
   Controller().Rate_now();
   EXPECT_EQ(Prefs().GetInt("rated"), 1);
   EXPECT_TRUE(links.GetOpenedLinks().empty());
-  EXPECT_TRUE(log.Contains("no store page address is set"));
+  EXPECT_TRUE(log.Contains("no address is set for the game's store page"));
   world_.Frame();
   EXPECT_EQ(requested_, std::vector<std::string>{"LoadingMainMenu"});
 
-  SetStorePageUrl("javascript:alert(1)");
+  StoreLinks::storePage = "javascript:alert(1)";
   Play(1);
   Controller().Rate_now();
   EXPECT_TRUE(links.GetOpenedLinks().empty());
 
-  SetStorePageUrl("https://store.example.com/formshift");
+  StoreLinks::storePage = "https://store.example.com/formshift";
   Play(1);
   Controller().Rate_now();
   EXPECT_EQ(links.GetOpenedLinks(), std::vector<std::string>{"https://store.example.com/formshift"});
-  SetStorePageUrl("");
+  StoreLinks::storePage.clear();
 }
 
 TEST_F(vGameControllerTest, NextLevelLandsOnTheGridOfTheModePlayedWithTheNextLevelHighlighted) {

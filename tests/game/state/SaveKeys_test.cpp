@@ -28,6 +28,7 @@ TEST(SaveKeys, TextsAndAbsentDefaultsAreTheStoredOnes) {
       {keys::Date, "_date", 0},
       {keys::LastReward, "LastReward", 0},
       {keys::DebugTime, "DebugTime", 0},
+      {keys::MenuLanguage, "MenuLanguage", 0},
   };
   engine::MemoryPrefStore empty;
   for (const Case& c : cases) {
