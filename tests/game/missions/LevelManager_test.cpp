@@ -135,7 +135,7 @@ TEST_F(LevelManagerTest, ALockedIconDoesNothingAnOpenOneStartsTheLevel) {
   Press(Icon(1));
   EXPECT_EQ(Prefs().GetInt("CurrentLevel"), 1);
   world_.Frame();
-  EXPECT_EQ(requested_, std::vector<std::string>{"GamePlay"});
+  EXPECT_EQ(requested_, std::vector<std::string>{"Loading"});
   EXPECT_EQ(world_.GetSceneName(), "GamePlay");
 }
 
@@ -152,7 +152,7 @@ TEST_F(LevelManagerTest, TheWeakEntryStoresTheLevelAndLoadsAfterItsPanel) {
   EXPECT_TRUE(requested_.empty());
   Advance(0.02);
   world_.Frame();
-  EXPECT_EQ(requested_, std::vector<std::string>{"GamePlay"});
+  EXPECT_EQ(requested_, std::vector<std::string>{"Loading"});
 }
 
 TEST_F(LevelManagerTest, ResetClearsOnlyTheShownMode) {
