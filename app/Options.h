@@ -24,6 +24,8 @@ struct Options {
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
   std::optional<uint64_t> seed;
+  std::string catalogueUrl;         // empty: FORMSHIFT_CATALOGUE_URL, else unset (promotion hidden)
+  std::string offlineCatalogueUrl;  // empty: FORMSHIFT_OFFLINE_CATALOGUE_URL, else unset
 };
 
 inline std::string Usage() {
@@ -40,6 +42,9 @@ inline std::string Usage() {
          "  --content DIR     the game's content folder (default: $FORMSHIFT_CONTENT, then the build's)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
          "  --trace           print each command with a short result\n"
+         "  --catalogue-url URL          the promotion catalogue server (default: $FORMSHIFT_CATALOGUE_URL;\n"
+         "                               unset: no promotion panels)\n"
+         "  --offline-catalogue-url URL  the offline catalogue's host (default: $FORMSHIFT_OFFLINE_CATALOGUE_URL)\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
 }
@@ -90,6 +95,8 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--prefs") target = &out.prefs;
     if (name == "--scene") target = &out.scene;
     if (name == "--content") target = &out.content;
+    if (name == "--catalogue-url") target = &out.catalogueUrl;
+    if (name == "--offline-catalogue-url") target = &out.offlineCatalogueUrl;
     std::string seedText;
     if (name == "--seed") target = &seedText;
     if (!target) {

@@ -12,11 +12,13 @@
 
 #include "app/Options.h"
 #include "game/GameTypes.h"
+#include "game/promo/CatalogueSettings.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
+#include "platform/net/SystemReachability.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -30,6 +32,13 @@ std::filesystem::path ContentDir(const app::Options& options) {
   if (!options.content.empty()) return options.content;
   if (const char* env = std::getenv("FORMSHIFT_CONTENT"); env && *env) return env;
   return FORMSHIFT_CONTENT_DIR;
+}
+
+// The command line first, then the environment; empty: unset.
+std::string Setting(const std::string& given, const char* variable) {
+  if (!given.empty()) return given;
+  const char* env = std::getenv(variable);
+  return env ? env : "";
 }
 
 int Run(const app::Options& options) {
@@ -66,6 +75,10 @@ int Run(const app::Options& options) {
   const bool prefsSaved = prefs->SavesChanges();
   world.SetPrefs(std::move(prefs));
   if (options.seed) world.GetRandom().Seed(*options.seed);
+  world.GetServices().SetReachability(std::make_unique<engine::SystemReachability>());
+  game::CatalogueSettings::catalogueUrl = Setting(options.catalogueUrl, "FORMSHIFT_CATALOGUE_URL");
+  game::CatalogueSettings::offlineCatalogueUrl =
+      Setting(options.offlineCatalogueUrl, "FORMSHIFT_OFFLINE_CATALOGUE_URL");
 
   engine::ContentRoot::Set(content);
   engine::SceneLibrary library(content);

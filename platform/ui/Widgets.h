@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Sprite.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ class Image : public Component {
   std::string sprite;
   float fillAmount = 1;
   Vec3 color = Vec3::One();
+  /// A sprite made at run time (a downloaded picture); drawn in place of `sprite` while set.
+  /// Not scene data: a copy of the widget starts without one.
+  SpriteRef runtimeSprite;
 
   static void Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount).Field("color", &Image::color);
@@ -30,6 +34,12 @@ class Text : public Component {
   int fontSize = 24;
 
   static void Describe(TypeBuilder<Text>& t) { t.Field("text", &Text::text).Field("fontSize", &Text::fontSize); }
+};
+
+/// The UI object the player selected last: a button becomes it when clicked, before its calls
+/// run, so a call shared by many buttons can tell which one it was. Empty once destroyed.
+struct EventSystem {
+  static Ref<GameObject> currentSelectedGameObject;
 };
 
 /// A button: a click calls its bound operations in order.
