@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,17 @@ inline std::string Usage() {
          "  --offline-catalogue-url URL  the offline catalogue's host (default: $FORMSHIFT_OFFLINE_CATALOGUE_URL)\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
+}
+
+/// The catalogue addresses not given on the command line, from FORMSHIFT_CATALOGUE_URL and
+/// FORMSHIFT_OFFLINE_CATALOGUE_URL; still empty (unset) when those are not set either.
+inline void AddCatalogueAddressesFromEnvironment(Options& out) {
+  auto fill = [](std::string& address, const char* variable) {
+    if (!address.empty()) return;
+    if (const char* env = std::getenv(variable)) address = env;
+  };
+  fill(out.catalogueUrl, "FORMSHIFT_CATALOGUE_URL");
+  fill(out.offlineCatalogueUrl, "FORMSHIFT_OFFLINE_CATALOGUE_URL");
 }
 
 /// Reads the arguments after the program name; false, with `error` set, on a bad command line.

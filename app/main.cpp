@@ -34,13 +34,6 @@ std::filesystem::path ContentDir(const app::Options& options) {
   return FORMSHIFT_CONTENT_DIR;
 }
 
-// The command line first, then the environment; empty: unset.
-std::string Setting(const std::string& given, const char* variable) {
-  if (!given.empty()) return given;
-  const char* env = std::getenv(variable);
-  return env ? env : "";
-}
-
 int Run(const app::Options& options) {
   const std::filesystem::path content = ContentDir(options);
   std::error_code ec;
@@ -76,9 +69,8 @@ int Run(const app::Options& options) {
   world.SetPrefs(std::move(prefs));
   if (options.seed) world.GetRandom().Seed(*options.seed);
   world.GetServices().SetReachability(std::make_unique<engine::SystemReachability>());
-  game::CatalogueSettings::catalogueUrl = Setting(options.catalogueUrl, "FORMSHIFT_CATALOGUE_URL");
-  game::CatalogueSettings::offlineCatalogueUrl =
-      Setting(options.offlineCatalogueUrl, "FORMSHIFT_OFFLINE_CATALOGUE_URL");
+  game::CatalogueSettings::catalogueUrl = options.catalogueUrl;
+  game::CatalogueSettings::offlineCatalogueUrl = options.offlineCatalogueUrl;
 
   engine::ContentRoot::Set(content);
   engine::SceneLibrary library(content);
@@ -107,7 +99,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;
-  if (!app::ParseOptions(args, options, error)) {
+  const bool parsed = app::ParseOptions(args, options, error);
+  app::AddCatalogueAddressesFromEnvironment(options);
+  if (!parsed) {
     std::cerr << "formshift: " << error << "\n"
               << "try: formshift --help\n";
     return app::kExitCannotStart;
