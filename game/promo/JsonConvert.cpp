@@ -19,7 +19,7 @@ Routine JsonConvert::LoadOthers() {
   co_await engine::Wait(2);
   // No lists, an empty one, or an icon not yet in: the rotation ends for this behaviour's life.
   if (!parseJSON::icon || count >= static_cast<int>(parseJSON::icon->size())) co_return;
-  if (count >= static_cast<int>(parseJSON::IconImages->size())) co_return;
+  if (!parseJSON::IconImages || count >= static_cast<int>(parseJSON::IconImages->size())) co_return;
   PromotionButtonImage(*this).runtimeSprite = (*parseJSON::IconImages)[count];
   CurrenLink = (*parseJSON::link)[count];
   if (count == static_cast<int>(parseJSON::icon->size()) - 1) {

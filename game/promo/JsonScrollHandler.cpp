@@ -24,7 +24,7 @@ void JsonScrollHandler::Hide_CP() { CP_Panel->SetActive(false); }
 
 Routine JsonScrollHandler::LoadScrollView() {
   using parseJSON = CallForData::parseJSON;
-  if (!parseJSON::link) co_return;
+  if (!parseJSON::link || !parseJSON::BackImageLink || !parseJSON::BackImages) co_return;
   for (std::size_t i = 0; i < parseJSON::BackImageLink->size(); ++i) {
     GameObject& content = *ScrollViewContent;
     GameObject& copy =

@@ -1,7 +1,6 @@
 #include "platform/json/JsonReader.h"
 
 #include <charconv>
-#include <limits>
 
 #include "platform/json/JsonText.h"
 
