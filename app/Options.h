@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string storePage;  // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
   std::string moreGames;  // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
+  std::string catalogueUrl;         // empty: FORMSHIFT_CATALOGUE_URL, else unset (promotion hidden)
+  std::string offlineCatalogueUrl;  // empty: FORMSHIFT_OFFLINE_CATALOGUE_URL, else unset
 };
 
 inline std::string Usage() {
@@ -46,8 +49,22 @@ inline std::string Usage() {
          "  --trace           print each command with a short result\n"
          "  --store-page URL  the game's store page, opened by rate (default: $FORMSHIFT_STORE_PAGE, else none)\n"
          "  --more-games URL  the developer's page, opened by more games (default: $FORMSHIFT_MORE_GAMES, else none)\n"
+         "  --catalogue-url URL          the promotion catalogue server (default: $FORMSHIFT_CATALOGUE_URL;\n"
+         "                               unset: no promotion panels)\n"
+         "  --offline-catalogue-url URL  the offline catalogue's host (default: $FORMSHIFT_OFFLINE_CATALOGUE_URL)\n"
          "  --headless        run without a window (the only way for now)\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
+}
+
+/// The catalogue addresses not given on the command line, from FORMSHIFT_CATALOGUE_URL and
+/// FORMSHIFT_OFFLINE_CATALOGUE_URL; still empty (unset) when those are not set either.
+inline void AddCatalogueAddressesFromEnvironment(Options& out) {
+  auto fill = [](std::string& address, const char* variable) {
+    if (!address.empty()) return;
+    if (const char* env = std::getenv(variable)) address = env;
+  };
+  fill(out.catalogueUrl, "FORMSHIFT_CATALOGUE_URL");
+  fill(out.offlineCatalogueUrl, "FORMSHIFT_OFFLINE_CATALOGUE_URL");
 }
 
 /// Reads the arguments after the program name; false, with `error` set, on a bad command line.
@@ -98,6 +115,8 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--content") target = &out.content;
     if (name == "--store-page") target = &out.storePage;
     if (name == "--more-games") target = &out.moreGames;
+    if (name == "--catalogue-url") target = &out.catalogueUrl;
+    if (name == "--offline-catalogue-url") target = &out.offlineCatalogueUrl;
     std::string seedText;
     if (name == "--seed") target = &seedText;
     if (!target) {

@@ -13,11 +13,13 @@
 #include "app/Options.h"
 #include "game/GameTypes.h"
 #include "game/menus/StoreLinks.h"
+#include "game/promo/CatalogueSettings.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
+#include "platform/net/SystemReachability.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -75,6 +77,9 @@ int Run(const app::Options& options) {
   const bool prefsSaved = prefs->SavesChanges();
   world.SetPrefs(std::move(prefs));
   if (options.seed) world.GetRandom().Seed(*options.seed);
+  world.GetServices().SetReachability(std::make_unique<engine::SystemReachability>());
+  game::CatalogueSettings::catalogueUrl = options.catalogueUrl;
+  game::CatalogueSettings::offlineCatalogueUrl = options.offlineCatalogueUrl;
 
   engine::ContentRoot::Set(content);
   engine::SceneLibrary library(content);
@@ -103,7 +108,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;
-  if (!app::ParseOptions(args, options, error)) {
+  const bool parsed = app::ParseOptions(args, options, error);
+  app::AddCatalogueAddressesFromEnvironment(options);
+  if (!parsed) {
     std::cerr << "formshift: " << error << "\n"
               << "try: formshift --help\n";
     return app::kExitCannotStart;

@@ -33,6 +33,13 @@
 #include "game/shop/inapppurchase.h"
 #include "game/shop/inapppurchase11.h"
 #include "game/shop/playAnimation.h"
+#include "game/promo/CallForData.h"
+#include "game/promo/CallForSliderImages.h"
+#include "game/promo/CrossPromoDataCall.h"
+#include "game/promo/JsonConvert.h"
+#include "game/promo/JsonOffline.h"
+#include "game/promo/JsonScrollHandler.h"
+#include "game/promo/onCP.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -74,6 +81,13 @@ void RegisterGameTypes() {
   r.Register<click2>();
   r.Register<playAnimation>();
   r.Register<Profile_Picture>();
+  r.Register<CallForData>();
+  r.Register<JsonScrollHandler>();
+  r.Register<JsonConvert>();
+  r.Register<CrossPromoDataCall>();
+  r.Register<onCP>();
+  r.Register<CallForSliderImages>();
+  r.Register<JsonOffline>();
 }
 
 }  // namespace game

@@ -8,7 +8,10 @@
 
 namespace engine {
 
+Ref<GameObject> EventSystem::currentSelectedGameObject;
+
 bool Button::Click() {
+  EventSystem::currentSelectedGameObject = &GetGameObject();
   bool ok = true;
   List<Binding> calls = onClick;  // a call may change the bindings
   for (const Binding& b : calls) ok = CallBinding(b) && ok;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Sprite.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ class Image : public Component {
   Vec3 color = Vec3::One();
   /// Replaces the default look (a highlight that blinks); empty: none.
   MaterialRef material;
+  /// A sprite made at run time (a downloaded picture); drawn in place of `sprite` while set.
+  /// Not scene data: a copy of the widget starts without one.
+  SpriteRef runtimeSprite;
 
   static void Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
@@ -35,6 +39,12 @@ class Text : public Component {
   int fontSize = 24;
 
   static void Describe(TypeBuilder<Text>& t) { t.Field("text", &Text::text).Field("fontSize", &Text::fontSize); }
+};
+
+/// The UI object the player selected last: a button becomes it when clicked, before its calls
+/// run, so a call shared by many buttons can tell which one it was. Empty once destroyed.
+struct EventSystem {
+  static Ref<GameObject> currentSelectedGameObject;
 };
 
 /// A button: a click calls its bound operations in order.

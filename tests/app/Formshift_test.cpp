@@ -317,4 +317,18 @@ TEST_F(FormshiftBinary, TheStorePageComesFromTheCommandLineOrTheEnvironment) {
   }
 }
 
+// With no catalogue address the promotion panels stay hidden, and one line says why, however
+// often a menu asks.
+TEST_F(FormshiftBinary, WithoutACatalogueAddressOneLineSaysThePanelsStayHidden) {
+  fs::path script = Script("promo.fsa",
+                           "frames 3\nload PromoMenu\nframes 3\n"
+                           "expect inactive Canvas/CrossPromotion/CPShort\nexpect value CallForData.Fetched false\n");
+  Result r = Run("run --headless --script " + Shell(script.string()) + " --content " + Shell(FORMSHIFT_CONTENT_DIR) +
+                     " --prefs " + Shell(prefs_.string()) + " --scene PromoMenu",
+                 "FORMSHIFT_CATALOGUE_URL= FORMSHIFT_OFFLINE_CATALOGUE_URL=");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Count(r.err, "no catalogue address"), 1) << r.err;
+  EXPECT_EQ(Count(r.err, "ERROR: "), 0) << r.err;
+}
+
 }  // namespace

@@ -82,3 +82,40 @@ TEST(Options, StorePagesAreUnsetUnlessGiven) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(Options, CatalogueAddressesComeFromTheCommandLineThenTheEnvironment) {
+  struct AddressCase {
+    std::vector<std::string> args;
+    const char* catalogueEnv;  // nullptr: unset
+    const char* offlineEnv;
+    std::string catalogue, offline;
+  };
+  const std::vector<AddressCase> cases = {
+      {{}, nullptr, nullptr, "", ""},
+      {{"--catalogue-url", "http://a:1"}, nullptr, nullptr, "http://a:1", ""},
+      {{"--offline-catalogue-url=https://b"}, nullptr, nullptr, "", "https://b"},
+      {{}, "http://env", "https://env-off", "http://env", "https://env-off"},
+      {{"--catalogue-url", "http://flag"}, "http://env", nullptr, "http://flag", ""},
+  };
+  for (const AddressCase& c : cases) {
+    c.catalogueEnv ? setenv("FORMSHIFT_CATALOGUE_URL", c.catalogueEnv, 1) : unsetenv("FORMSHIFT_CATALOGUE_URL");
+    c.offlineEnv ? setenv("FORMSHIFT_OFFLINE_CATALOGUE_URL", c.offlineEnv, 1)
+                 : unsetenv("FORMSHIFT_OFFLINE_CATALOGUE_URL");
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, o, error)) << error;
+    AddCatalogueAddressesFromEnvironment(o);
+    EXPECT_EQ(o.catalogueUrl, c.catalogue);
+    EXPECT_EQ(o.offlineCatalogueUrl, c.offline);
+  }
+  std::string error;
+  Options o;
+  EXPECT_FALSE(ParseOptions({"--catalogue-url"}, o, error));
+  EXPECT_NE(error.find("--catalogue-url needs a value"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace app

@@ -77,7 +77,8 @@ TEST_F(CheckLayers, EachRuleFiresAndAllowedIncludesPass) {
        "game may not include platform/automation"},
       {"platform/scene/A.cpp", "#include <sqlite3.h>\n", "includes <sqlite3.h>, which only platform/prefs may use"},
       {"tests/platform/core/A_test.cpp", "#include \"game/GameTypes.h\"\n", "tests/platform may not include game"},
-      {"platform/net/A.cpp", "#include \"platform/core/World.h\"\n", "platform/net is no known layer"},
+      {"platform/weather/A.cpp", "#include \"platform/core/World.h\"\n", "platform/weather is no known layer"},
+      {"game/promo/A.cpp", "#include <curl/curl.h>\n", "includes <curl/curl.h>, which only platform/net may use"},
       // A layer reaches what the layers under it reach.
       {"platform/kits/A.cpp", "#include \"platform/base/Log.h\"\n#include \"platform/ui/Bindings.h\"\n", ""},
       {"game/A.cpp", "#include \"platform/PlatformTypes.h\"\n#include \"platform/scene/SceneLibrary.h\"\n", ""},

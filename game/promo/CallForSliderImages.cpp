@@ -1,0 +1,83 @@
+#include "game/promo/CallForSliderImages.h"
+
+#include "game/promo/CatalogueSettings.h"
+#include "game/promo/JsonScrollHandler.h"
+#include "platform/net/WebRequest.h"
+
+namespace game {
+
+using engine::JsonNode;
+
+bool CallForSliderImages::Fetched = false;
+std::optional<List<std::string>> CallForSliderImages::parseJSON::BackImageLink;
+std::optional<List<SpriteRef>> CallForSliderImages::parseJSON::BackImages;
+
+void CallForSliderImages::Describe(engine::TypeBuilder<CallForSliderImages>& t) {
+  t.Field("CrossPromotionSlider", &CallForSliderImages::CrossPromotionSlider)
+      .Field("JsonHandlerScript", &CallForSliderImages::JsonHandlerScript)
+      .Field("CurrentAppPackageName", &CallForSliderImages::CurrentAppPackageName)
+      .Static("Fetched", &CallForSliderImages::Fetched);
+}
+
+void CallForSliderImages::Start() {
+  DataDone = false;
+  if (Fetched) {
+    ShowSlider();
+    return;
+  }
+  StartRoutine(FetchData());
+}
+
+void CallForSliderImages::ShowSlider() {
+  CrossPromotionSlider->SetActive(true);
+  JsonHandlerScript->GetComponent<JsonScrollHandler>()->SetEnabled(true);
+}
+
+Routine CallForSliderImages::FetchData() {
+  const std::string url = CatalogueSettings::CatalogueDocument();
+  if (url.empty()) {
+    CrossPromotionSlider->SetActive(false);
+    co_return;
+  }
+  auto request = engine::GetText(*this, url);
+  auto www = co_await request;
+  if (!www) {
+    LogCatalogueError(www.Error());
+    CrossPromotionSlider->SetActive(false);
+    co_return;
+  }
+  try {
+    Processjson(*www, url);
+  } catch (const engine::JsonError& e) {
+    LogCatalogueError(std::string("unusable catalogue: ") + e.what());
+    co_return;
+  }
+  Fetched = true;
+}
+
+void CallForSliderImages::Processjson(const std::string& text, const std::string& from) {
+  jsonvale = engine::JsonDocument::Parse(text, from);
+  const JsonNode root = jsonvale.Root();
+  root["title"];
+  parseJSON::BackImageLink.emplace();
+  parseJSON::BackImages.emplace();
+  const JsonNode games = root["games"];
+  for (long long i = 0; i < games.Count(); ++i) {
+    if (!IsOwnEntry(games[i], CurrentAppPackageName)) parseJSON::BackImageLink->push_back(games[i]["image"].ToString());
+  }
+  DataDone = true;
+  StartRoutine(LoadPictures());
+}
+
+Routine CallForSliderImages::LoadPictures() {
+  auto done = [this] { return DataDone; };
+  co_await engine::Until(done);
+  for (std::size_t i = 0; i < parseJSON::BackImageLink->size(); ++i) {
+    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i]);
+    auto www = co_await request;
+    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0, 0}, false));
+  }
+  ShowSlider();
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/promo/CatalogueSettings.h"
+
+#include "platform/base/Log.h"
+#include "platform/net/PictureDecode.h"
+
+namespace game {
+
+using engine::Log;
+
+std::string CatalogueSettings::catalogueUrl;
+std::string CatalogueSettings::offlineCatalogueUrl;
+
+namespace {
+
+std::string Document(const std::string& base, const char* path, const char* setting, bool& told) {
+  if (base.empty()) {
+    if (!told) {
+      Log::Warning(std::string("promotion panels stay hidden: no ") + setting + " is set");
+      told = true;
+    }
+    return {};
+  }
+  std::string url = base;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url + path;
+}
+
+}  // namespace
+
+std::string CatalogueSettings::CatalogueDocument() {
+  static bool told = false;
+  return Document(catalogueUrl, "/games/getjson", "catalogue address (--catalogue-url or FORMSHIFT_CATALOGUE_URL)",
+                  told);
+}
+
+std::string CatalogueSettings::OfflineCatalogueDocument() {
+  static bool told = false;
+  return Document(offlineCatalogueUrl, "/things/bJK7.json",
+                  "offline catalogue address (--offline-catalogue-url or FORMSHIFT_OFFLINE_CATALOGUE_URL)", told);
+}
+
+void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }
+
+engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
+                                     bool opaque) {
+  std::shared_ptr<const engine::Picture> picture;
+  if (!download) {
+    Log::Warning("promotion picture not downloaded (" + download.Error() + "); a placeholder stands in");
+    picture = engine::PlaceholderPicture();
+  } else {
+    if (!download->Ok()) Log::Warning("promotion picture " + download->error + "; a placeholder stands in");
+    picture = download->picture;
+  }
+  if (opaque) picture = std::make_shared<const engine::Picture>(picture->WithoutAlpha());
+  return engine::Sprite::Create(std::move(picture), pivot);
+}
+
+engine::Image& PromotionButtonImage(const engine::Behaviour& asking) {
+  engine::GameObject* button = asking.FindWithTag("CPButton");
+  if (!button) throw engine::SceneDataError("no active object tagged \"CPButton\"");
+  return button->GetComponent<engine::Image>().Need();
+}
+
+bool IsOwnEntry(const engine::JsonNode& entry, const std::string& packageName) {
+  return entry["packagename"].ToString() == packageName;
+}
+
+}  // namespace game

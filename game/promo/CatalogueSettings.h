@@ -1,0 +1,47 @@
+#pragma once
+// Where the promotion catalogues come from, set at start from the command line or the
+// environment (app/Options.h). Unset by default: with no address the promotion panels stay
+// hidden, as after a failed fetch.
+
+#include <string>
+
+#include "platform/core/Job.h"
+#include "platform/core/Math.h"
+#include "platform/json/JsonReader.h"
+#include "platform/net/WebRequest.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widgets.h"
+
+namespace game {
+
+struct CatalogueSettings {
+  /// The catalogue server's base address ("http://127.0.0.1:8080"); empty: unset.
+  static std::string catalogueUrl;
+  /// The offline catalogue's host (HTTPS in production); empty: unset.
+  static std::string offlineCatalogueUrl;
+
+  /// The catalogue document's address (base + "/games/getjson"), or empty when the base is unset;
+  /// the first time it is asked for unset, one log line says so.
+  static std::string CatalogueDocument();
+  /// The offline catalogue document's address (base + "/things/bJK7.json"), or empty, likewise.
+  static std::string OfflineCatalogueDocument();
+};
+
+/// A failed request or an unusable document: the log line "ERROR: " + the error text.
+void LogCatalogueError(const std::string& error);
+
+/// A downloaded picture as a sprite over the whole of it. `opaque` drops the alpha, as a texture
+/// in an opaque compressed format would. A failed download is logged and gives the placeholder,
+/// so the sprite lists stay aligned with the address lists.
+engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
+                                     bool opaque);
+
+/// The image widget of the promotion button, the active object tagged "CPButton"; a scene-data
+/// fault when there is none.
+engine::Image& PromotionButtonImage(const engine::Behaviour& asking);
+
+/// Whether a catalogue entry is the running game's own: its "packagename" equals the package id
+/// exactly (ordinal, case-sensitive).
+bool IsOwnEntry(const engine::JsonNode& entry, const std::string& packageName);
+
+}  // namespace game

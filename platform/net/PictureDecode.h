@@ -1,0 +1,21 @@
+#pragma once
+// Downloaded bytes to an RGBA picture (PNG, JPEG, BMP, GIF, TGA through stb_image), with a cap on
+// the picture's size read from its header before any pixel is decoded.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+/// False, with `error` saying why, when the bytes are no picture or the picture is wider or
+/// higher than `maxSide` pixels. Safe on any thread.
+bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::string& error);
+
+/// What stands in for a picture that could not be had: 8 x 8 pixels of grey and white squares,
+/// opaque. The same picture each time.
+std::shared_ptr<const Picture> PlaceholderPicture();
+
+}  // namespace engine
