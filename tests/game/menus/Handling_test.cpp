@@ -143,9 +143,9 @@ TEST_F(MainMenuTest, PanelsOpenAndClose) {
     Press(c.close);
     EXPECT_FALSE(Shown(c.panel)) << c.panel;
   }
-  At("Panels/CPPanel").SetActive(true);
-  Press("Panels/CPPanel/CloseButton");
-  EXPECT_FALSE(Shown("Panels/CPPanel"));
+  At("Canvas/CrossPromotion/CrossPromotionScroller").SetActive(true);
+  Press("Canvas/CrossPromotion/CrossPromotionScroller/Close");
+  EXPECT_FALSE(Shown("Canvas/CrossPromotion/CrossPromotionScroller"));
 }
 
 TEST_F(MainMenuTest, StorePagesOpenWhenSetAndAreOnlyLoggedWhenNot) {

@@ -41,7 +41,11 @@ TEST_F(MenuScenesTest, EverySceneLoadsRunsAndLaysItsWidgetsOut) {
     Advance(1.5);  // before any loading screen moves on
     EXPECT_EQ(world_.GetSceneName(), scene);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    // The one warning allowed: no promotion catalogue is set in tests, so its panels stay hidden.
+    for (const engine::LogLine& line : log.Lines()) {
+      if (line.level != engine::LogLevel::Warning) continue;
+      EXPECT_NE(line.text.find("no catalogue address"), std::string::npos) << line.text;
+    }
   }
 }
 
