@@ -10,6 +10,7 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -42,6 +43,7 @@ void RegisterPlatformTypes() {
   r.Register<BikeController>();
   r.Register<DroneFlight>();
   r.Register<DroneFollowCamera>();
+  r.Register<ParticleSystem>();
 }
 
 }  // namespace engine
