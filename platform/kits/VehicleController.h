@@ -28,7 +28,7 @@ class VehicleController : public Behaviour {
   float maxSpeed = 28;           // m/s
   float reverseSpeed = 6;        // m/s
   float brakeStrength = 14;      // m/s per second
-  float rollingResistance = 0.6f;  // m/s per second when coasting
+  float rollingResistance = 1.5f;  // m/s per second when coasting
   float maxSteerAngle = 32;      // degrees at full stick, at low speed
   /// Sideways slip removed per second (tyre grip).
   float grip = 12;
