@@ -21,11 +21,11 @@ class DroneFlight : public Behaviour {
   /// Pitched about its right axis with the throttle.
   Ref<GameObject> pitchBody;
 
-  float maxSpeed = 22;     // m/s flat out
-  float climbSpeed = 9;    // m/s
-  float yawSpeed = 100;    // degrees per second
-  float maxPitch = 25;     // degrees at full throttle
-  float pitchSpeed = 90;   // degrees per second
+  float maxSpeed = 22;    // m/s flat out
+  float climbSpeed = 9;   // m/s
+  float yawSpeed = 100;   // degrees per second
+  float maxPitch = 25;    // degrees at full throttle
+  float pitchSpeed = 90;  // degrees per second
   /// How fast the speed follows the pitch (per second); with the sticks let go it settles too.
   float response = 2.5f;
 

@@ -52,10 +52,10 @@ class FollowCamera : public Behaviour {
   virtual Vec3 Wanted(const Transform& at) const;
 
  private:
-  Vec3 rig_{};          // the eased place, before walls
-  Vec3 lastPlaced_{};   // where this camera last put itself
+  Vec3 rig_{};         // the eased place, before walls
+  Vec3 lastPlaced_{};  // where this camera last put itself
   bool placed_ = false;
-  float reach_ = 0;     // how far from the look point walls let it stand
+  float reach_ = 0;  // how far from the look point walls let it stand
 };
 
 /// The vehicle physics controller's car camera.

@@ -18,8 +18,7 @@ bool IsUnder(const GameObject& object, const GameObject& self) {
 
 }  // namespace
 
-std::optional<CastHit> CastPast(const GameObject& self, Vec3 origin, Vec3 direction, float maxDistance,
-                                float radius) {
+std::optional<CastHit> CastPast(const GameObject& self, Vec3 origin, Vec3 direction, float maxDistance, float radius) {
   World* world = self.GetWorld();
   if (!world) return std::nullopt;
   const PhysicsQueryService& casts = world->GetServices().GetPhysics();
@@ -27,9 +26,8 @@ std::optional<CastHit> CastPast(const GameObject& self, Vec3 origin, Vec3 direct
   float travelled = 0;
   // A few own shapes may lie on the way (a body and its wheels' guards); past them, give up.
   for (int tries = 0; tries < 4; ++tries) {
-    std::optional<CastHit> hit = radius > 0
-                                     ? casts.CastSphere(origin, radius, dir, maxDistance - travelled)
-                                     : casts.CastRay(origin, dir, maxDistance - travelled);
+    std::optional<CastHit> hit = radius > 0 ? casts.CastSphere(origin, radius, dir, maxDistance - travelled)
+                                            : casts.CastRay(origin, dir, maxDistance - travelled);
     if (!hit) return std::nullopt;
     Collider* c = hit->collider.get();
     if (!c || !IsUnder(c->GetGameObject(), self)) {

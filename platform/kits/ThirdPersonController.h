@@ -28,12 +28,12 @@ class ThirdPersonController : public Behaviour {
   float runSpeed = 6.5f;   // m/s at full stick
   /// Stick deflection (0..1) from which the robot runs.
   float runThreshold = 0.7f;
-  float acceleration = 45;   // m/s per second on the ground
-  float airControl = 0.3f;   // share of it in the air
-  float turnSpeed = 1080;    // degrees per second
-  float jumpSpeed = 5.5f;    // m/s upward
+  float acceleration = 45;    // m/s per second on the ground
+  float airControl = 0.3f;    // share of it in the air
+  float turnSpeed = 1080;     // degrees per second
+  float jumpSpeed = 5.5f;     // m/s upward
   float groundProbe = 0.15f;  // metres below the feet that still count as standing
-  float strikeTime = 0.35f;  // seconds the weapons are live
+  float strikeTime = 0.35f;   // seconds the weapons are live
   float strikeCooldown = 0.2f;
 
   // Read by the game and tests.
@@ -86,8 +86,8 @@ class ThirdPersonController : public Behaviour {
   bool jumpHeld_ = false;
   bool attackHeld_ = false;
   bool jumpAsked_ = false;
-  float strikeLeft_ = 0;     // seconds the weapons stay live
-  float cooldownLeft_ = 0;   // seconds before the next strike may start
+  float strikeLeft_ = 0;    // seconds the weapons stay live
+  float cooldownLeft_ = 0;  // seconds before the next strike may start
   bool holding_ = false;
 };
 

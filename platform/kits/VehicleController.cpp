@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 constexpr float kGravity = 9.81f;
+constexpr float kRayLift = 0.5f;  // metres
 }  // namespace
 
 void VehicleController::FixedUpdate() {
@@ -25,14 +26,16 @@ int VehicleController::Suspend(Rigidbody& rb, float dt) {
   int touching = 0;
   float lift = 0;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
-    Vec3 mount = self.TransformPoint(wheels[i]);
-    std::optional<CastHit> road = CastPast(GetGameObject(), mount, -Vec3::Up(), suspensionLength);
+    // The ray starts inside the body, above the mount, so a hard landing that drives the mount
+    // into the road still finds it and pushes back out.
+    Vec3 from = self.TransformPoint(wheels[i]) + Vec3::Up() * kRayLift;
+    std::optional<CastHit> road = CastPast(GetGameObject(), from, -Vec3::Up(), suspensionLength + kRayLift);
     if (!road) {
       lastCompression_[i] = 0;
       continue;
     }
     ++touching;
-    float compression = suspensionLength - road->distance;
+    float compression = suspensionLength + kRayLift - road->distance;
     float closing = (compression - lastCompression_[i]) / dt;
     lastCompression_[i] = compression;
     // A spring only pushes; it never pulls the body down onto the road.
@@ -60,8 +63,7 @@ void VehicleController::Drive(Rigidbody& rb, float dt) {
 
   if (wheelsOnGround > 0) {
     if (gas && !brake) {
-      along = along < 0 ? MoveTowards(along, 0, brakeStrength * dt)
-                        : std::min(maxSpeed, along + enginePower * dt);
+      along = along < 0 ? MoveTowards(along, 0, brakeStrength * dt) : std::min(maxSpeed, along + enginePower * dt);
     } else if (brake) {
       // Brakes to a stop, then backs up.
       along = along > 0.1f ? MoveTowards(along, 0, brakeStrength * dt)

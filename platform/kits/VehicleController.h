@@ -22,14 +22,14 @@ class VehicleController : public Behaviour {
   List<Vec3> wheels;
   /// Mount to road with the spring at rest, wheel included (metres).
   float suspensionLength = 0.45f;
-  float springStrength = 30000;  // newtons per metre, each wheel
-  float springDamper = 3500;     // newtons per metre per second, each wheel
-  float enginePower = 9;         // m/s per second at full gas
-  float maxSpeed = 28;           // m/s
-  float reverseSpeed = 6;        // m/s
-  float brakeStrength = 14;      // m/s per second
+  float springStrength = 30000;    // newtons per metre, each wheel
+  float springDamper = 3500;       // newtons per metre per second, each wheel
+  float enginePower = 9;           // m/s per second at full gas
+  float maxSpeed = 28;             // m/s
+  float reverseSpeed = 6;          // m/s
+  float brakeStrength = 14;        // m/s per second
   float rollingResistance = 1.5f;  // m/s per second when coasting
-  float maxSteerAngle = 32;      // degrees at full stick, at low speed
+  float maxSteerAngle = 32;        // degrees at full stick, at low speed
   /// Sideways slip removed per second (tyre grip).
   float grip = 12;
 
@@ -84,7 +84,7 @@ class BikeController : public VehicleController {
   static constexpr const char* kTypeName = "BikeController";
   /// Leant about its forward axis; the bike's own body stays upright.
   Ref<GameObject> leanBody;
-  float maxLean = 35;  // degrees
+  float maxLean = 35;     // degrees
   float leanSpeed = 120;  // degrees per second
   /// Degrees now; positive leans right.
   float lean = 0;
