@@ -10,7 +10,13 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kRayLift = 0.5f;  // metres
+constexpr float kNoContact = -1;  // a compression no wheel on the road has
 }  // namespace
+
+void VehicleController::OnEnabled() {
+  // Parked and placed again elsewhere: what the springs did before says nothing now.
+  lastCompression_.assign(wheels.size(), kNoContact);
+}
 
 void VehicleController::FixedUpdate() {
   Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
@@ -22,7 +28,7 @@ void VehicleController::FixedUpdate() {
 
 int VehicleController::Suspend(Rigidbody& rb, float dt) {
   const Transform& self = GetTransform();
-  lastCompression_.resize(wheels.size(), 0.0f);
+  lastCompression_.resize(wheels.size(), kNoContact);
   int touching = 0;
   float lift = 0;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -31,12 +37,13 @@ int VehicleController::Suspend(Rigidbody& rb, float dt) {
     Vec3 from = self.TransformPoint(wheels[i]) + Vec3::Up() * kRayLift;
     std::optional<CastHit> road = CastPast(GetGameObject(), from, -Vec3::Up(), suspensionLength + kRayLift);
     if (!road) {
-      lastCompression_[i] = 0;
+      lastCompression_[i] = kNoContact;
       continue;
     }
     ++touching;
     float compression = suspensionLength + kRayLift - road->distance;
-    float closing = (compression - lastCompression_[i]) / dt;
+    // A wheel that just touched (or a vehicle just placed) has no closing speed to damp yet.
+    float closing = lastCompression_[i] == kNoContact ? 0.0f : (compression - lastCompression_[i]) / dt;
     lastCompression_[i] = compression;
     // A spring only pushes; it never pulls the body down onto the road.
     lift += std::max(0.0f, springStrength * compression + springDamper * closing);

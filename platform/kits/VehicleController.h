@@ -37,6 +37,7 @@ class VehicleController : public Behaviour {
   float speed = 0;  // m/s along the vehicle's forward, as of the last physics step
   int wheelsOnGround = 0;
 
+  void OnEnabled() override;
   void FixedUpdate() override;
 
   template <class Self>
