@@ -107,5 +107,49 @@ TEST_F(FormsInTown, RoundAStreetCornerAndUpAKerbNoCameraLosesItsForm) {
   EXPECT_EQ(watch->framesBlocked, 0) << watch->firstBlocked;
 }
 
+/// Every object's world position and rotation, bit for bit.
+uint64_t PlacesHash(engine::World& world) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    h ^= std::bit_cast<uint32_t>(f);
+    h *= 1099511628211ull;
+  };
+  world.ForEachObject([&](GameObject& o) {
+    Vec3 p = o.GetTransform().GetPosition();
+    engine::Quat q = o.GetTransform().GetRotation();
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+  });
+  return h;
+}
+
+TEST(FormsInTownTwice, TheSameScriptAndSeedEndInTheSamePlacesAfterTenThousandSteps) {
+  RegisterGameTypes();
+  uint64_t hashes[2] = {};
+  std::string places[2];
+  for (int run = 0; run < 2; ++run) {
+    engine::World world;
+    engine::PhysicsWorld physics(world);
+    world.GetRandom().Seed(7);
+    engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
+    library.Install(world);
+    std::ostringstream out;
+    engine::ScriptRunner runner(world, out);
+    ASSERT_EQ(runner.RunFile(Script("long_drive.fsa")), engine::kScriptPassed) << out.str();
+    EXPECT_EQ(world.GetFixedStepCount(), 10000u);
+    hashes[run] = PlacesHash(world);
+    world.ForEachObject([&](GameObject& o) {
+      for (const char* form : {"Robots/Robot3", "Vehicles/Car3", "Vehicles/Bike3", "Vehicles/Bee"}) {
+        if (o.GetPath() != form) continue;
+        Vec3 p = o.GetTransform().GetPosition();
+        places[run] += o.GetPath() + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                       std::to_string(p.z) + "\n";
+      }
+    });
+  }
+  std::printf("after 10,000 steps, hash %016llx:\n%s", static_cast<unsigned long long>(hashes[0]), places[0].c_str());
+  EXPECT_EQ(hashes[0], hashes[1]) << places[0] << "then\n" << places[1];
+  EXPECT_NE(places[0].find("Bike3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace game
