@@ -95,6 +95,11 @@ TEST_F(FormsInTown, SwitchesInMidAirComeDownOnTheRoad) {
   EXPECT_EQ(Play(Script("switch_in_mid_air.fsa"), output), engine::kScriptPassed) << output;
 }
 
+TEST_F(FormsInTown, TheBeeClimbsToTheHeightCapAndNoHigher) {
+  std::string output;
+  EXPECT_EQ(Play(Script("bee_height_cap.fsa"), output), engine::kScriptPassed) << output;
+}
+
 TEST_F(FormsInTown, RoundAStreetCornerAndUpAKerbNoCameraLosesItsForm) {
   std::string output;
   SightLines* watch = nullptr;
