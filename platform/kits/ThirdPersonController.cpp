@@ -73,7 +73,7 @@ void ThirdPersonController::Attack() {
 void ThirdPersonController::Jump() { jumpAsked_ = true; }
 
 void ThirdPersonController::FixedUpdate() {
-  Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
+  Rigidbody& rb = BodyToMove(GetGameObject());
   const float dt = DeltaTime();
   if (!BodyShown()) {
     Hold(rb);

@@ -19,7 +19,7 @@ void VehicleController::OnEnabled() {
 }
 
 void VehicleController::FixedUpdate() {
-  Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
+  Rigidbody& rb = BodyToMove(GetGameObject());
   const float dt = DeltaTime();
   if (!(dt > 0)) return;
   wheelsOnGround = Suspend(rb, dt);

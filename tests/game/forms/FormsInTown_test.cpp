@@ -146,8 +146,8 @@ TEST(FormsInTownTwice, TheSameScriptAndSeedEndInTheSamePlacesAfterTenThousandSte
       for (const char* form : {"Robots/Robot3", "Vehicles/Car3", "Vehicles/Bike3", "Vehicles/Bee"}) {
         if (o.GetPath() != form) continue;
         Vec3 p = o.GetTransform().GetPosition();
-        places[run] += o.GetPath() + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-                       std::to_string(p.z) + "\n";
+        places[run] +=
+            o.GetPath() + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
       }
     });
   }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Log.h"
+#include "platform/kits/DroneFlight.h"
+#include "platform/kits/ThirdPersonController.h"
 #include "tests/platform/kits/KitFixture.h"
 
 namespace engine::kitstest {
@@ -153,6 +156,19 @@ TEST_F(Vehicles, TheBikeLeansIntoItsTurns) {
     }
     EXPECT_LT(std::fabs(Vec3::Dot(bike.GetTransform().GetUp(), Vec3::Right())), 1e-3f) << "the frame stays upright";
   }
+}
+
+TEST_F(Vehicles, AKitWithNoBodyToMoveIsASceneDataFaultSaidOnce) {
+  LogCapture log;
+  world.CreateObject("Car").AddComponent<CarController>();
+  world.CreateObject("Bee").AddComponent<DroneFlight>();
+  world.CreateObject("Robot").AddComponent<ThirdPersonController>();
+  Steps(20);
+  EXPECT_TRUE(log.Contains("Car: CarController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Bee: DroneFlight.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Robot: ThirdPersonController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_EQ(log.Count(LogLevel::Error), 3) << "once each, not every step";
 }
 
 }  // namespace
