@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,7 @@ class SightLines : public engine::Behaviour {
   int framesWatched = 0;
   int framesBlocked = 0;
   int framesPulledIn = 0;
+  std::map<std::string, int> pulledInBy;  // camera object name: frames
   std::string firstBlocked;
 
   void LateUpdate() override {
@@ -43,7 +45,10 @@ class SightLines : public engine::Behaviour {
       GameObject* target = camera->target.get();
       if (!target || !target->IsActiveInHierarchy()) return;
       ++framesWatched;
-      if (camera->isPulledIn) ++framesPulledIn;
+      if (camera->isPulledIn) {
+        ++framesPulledIn;
+        ++pulledInBy[o.GetName()];
+      }
       Vec3 from = o.GetTransform().GetPosition();
       Vec3 to = camera->LookPoint();
       // Both ways: a cast that starts inside a wall does not see it, and the camera may be in one.
@@ -107,8 +112,12 @@ TEST_F(FormsInTown, RoundAStreetCornerAndUpAKerbNoCameraLosesItsForm) {
   ASSERT_NE(watch, nullptr);
   std::printf("corner drive: %d camera frames watched, %d pulled in by a wall, %d with a wall in the way\n",
               watch->framesWatched, watch->framesPulledIn, watch->framesBlocked);
+  for (const auto& [name, frames] : watch->pulledInBy)
+    std::printf("  %s pulled in for %d frames\n", name.c_str(), frames);
   EXPECT_GT(watch->framesWatched, 600);
-  EXPECT_GT(watch->framesPulledIn, 0) << "the corner should have brought a wall between";
+  // The drive must bring walls between, or it shows nothing.
+  EXPECT_GT(watch->pulledInBy["RobotCamera"], 0);
+  EXPECT_GT(watch->pulledInBy["BeeCamera"], 0);
   EXPECT_EQ(watch->framesBlocked, 0) << watch->firstBlocked;
 }
 
