@@ -163,12 +163,16 @@ TEST_F(Vehicles, AKitWithNoBodyToMoveIsASceneDataFaultSaidOnce) {
   world.CreateObject("Car").AddComponent<CarController>();
   world.CreateObject("Bee").AddComponent<DroneFlight>();
   world.CreateObject("Robot").AddComponent<ThirdPersonController>();
+  GameObject& bike = world.CreateObject("Bike");
+  bike.AddComponent<Rigidbody>();
+  bike.AddComponent<BikeController>();  // no wheels written
   Steps(20);
+  EXPECT_TRUE(log.Contains("Bike: BikeController.FixedUpdate: no wheels", LogLevel::Error));
   EXPECT_TRUE(log.Contains("Car: CarController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
   EXPECT_TRUE(log.Contains("Bee: DroneFlight.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
   EXPECT_TRUE(
       log.Contains("Robot: ThirdPersonController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
-  EXPECT_EQ(log.Count(LogLevel::Error), 3) << "once each, not every step";
+  EXPECT_EQ(log.Count(LogLevel::Error), 4) << "once each, not every step";
 }
 
 }  // namespace
