@@ -1,7 +1,8 @@
 // The physics step: 500 bodies tumbling on a floor among 100 triggers, each iteration one frame
 // of one 0.02 s step (the engine's contact phase included). The bodies are pushed up again every
-// second so that none sleeps: this is the busy case, not a scene at rest. Then one ray cast and
-// one sphere cast into the same scene, the price a particle or a camera pays.
+// second so that none sleeps: this is the busy case, not a scene at rest. Then one long ray cast
+// and one sphere cast across the same scene, as a camera or a gun asks, and a step of colliding
+// particles.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Collider.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -79,5 +81,29 @@ void BM_Cast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Cast)->ArgNames({"radius_tenths"})->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Colliding particles: 20 fountains of 50 live particles each (1,000 short ray casts a step)
+// over the static floor, with no bodies, so the figure is the particles' own.
+void BM_ParticleStep(benchmark::State& state) {
+  Arena arena(0, 0);
+  for (int i = 0; i < 20; ++i) {
+    engine::GameObject& o = arena.world.CreateObject("Fountain" + std::to_string(i));
+    o.GetTransform().SetPosition({i * 2.0f - 20, 0.5f, 0});
+    o.GetTransform().SetEulerAngles({-60, 0, 0});
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.emissionRate = 50;
+    ps.startSpeed = 4;
+    ps.gravityModifier = 1;
+    ps.collides = true;
+  }
+  for (int i = 0; i < 100; ++i) arena.world.Frame(engine::World::kFixedDelta);
+  for (auto _ : state) arena.world.Frame(engine::World::kFixedDelta);
+  std::size_t live = 0;
+  arena.world.ForEachObject([&live](engine::GameObject& o) {
+    if (auto* ps = o.FindComponent<engine::ParticleSystem>()) live += ps->GetParticles().size();
+  });
+  state.counters["particles"] = static_cast<double>(live);
+}
+BENCHMARK(BM_ParticleStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
