@@ -35,6 +35,27 @@ enum : int {
 // What a collision object's user pointer holds.
 enum : int { kColliderObject = 1, kBodyObject = 2 };
 
+// Bullet boxes every awake object again at the start of each step. Ours does it for bodies only,
+// right after the step (so casts see bodies where they are) and not twice: static geometry and
+// triggers are placed, and boxed, when they move.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void UpdateBodyAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    fresh_ = true;
+  }
+  void updateAabbs() override {
+    if (!fresh_) UpdateBodyAabbs();
+    fresh_ = false;
+  }
+
+ private:
+  bool fresh_ = false;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   uint64_t serial = 0;  // creation order: pairs and events are ordered by it, run after run
@@ -119,12 +140,13 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<StepWorld> dynamics;
   std::unique_ptr<btEmptyShape> emptyShape;  // the shape of a body with no solid part
 
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
   std::vector<BodyEntry*> bodyOrder;  // creation order, for every per-step walk
+  std::vector<ColliderEntry*> colliderOrder;
   std::vector<ParticleSystem*> particleOrder;
   struct Links {
     BodyEntry* body = nullptr;
@@ -145,6 +167,7 @@ struct PhysicsWorld::Impl {
 
   TransformChanges::Reader changes = 0;
   std::vector<GameObject*> moved;
+  std::vector<ColliderEntry*> changed;
   std::vector<HookId> hooks;
   const PhysicsQueryService* query = nullptr;
 };

@@ -115,10 +115,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));
-  // Static geometry is placed when it moves, not re-boxed every step.
-  dynamics->setForceUpdateAllAabbs(false);
   emptyShape = std::make_unique<btEmptyShape>();
 }
 
@@ -152,6 +150,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   entry->serial = nextSerial++;
   ColliderEntry& e = *entry;
   colliders.emplace(&c, std::move(entry));
+  colliderOrder.push_back(&e);
   links[&c.GetGameObject()].colliders.push_back(&e);
   Attach(e, HomeOf(c));
 }
@@ -166,6 +165,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     std::erase(link->second.colliders, &e);
     if (link->second.Empty()) links.erase(link);
   }
+  std::erase(colliderOrder, &e);
   colliders.erase(it);
 }
 
@@ -240,6 +240,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserIndex(kBodyObject);
   b.body->setUserPointer(&b);
+  // Bodies here spin as game bodies do, without the gyroscopic term (and its cost).
+  b.body->setFlags(b.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   b.body->setWorldTransform(WorldPose(rb.GetGameObject()));
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   b.body->setLinearVelocity(ToBt(rb.velocity));
@@ -308,6 +310,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   if (b.inWorld) dynamics->removeRigidBody(b.body.get());
   b.inWorld = false;
   b.settings = SettingsOf(rb);
+  b.body->setCollisionShape(emptyShape.get());  // the old shape may be on its way out
   if (!std::isfinite(rb.mass) || !(rb.mass > 0)) {
     Fault(rb, "mass is " + std::to_string(rb.mass) + ": a body needs a mass above 0; it is left out of physics");
     return;
@@ -442,16 +445,15 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::SyncSettings() {
   // Fields a behaviour may have written since the last step: shapes first, then bodies.
-  std::vector<ColliderEntry*> changed;
-  for (auto& [c, e] : colliders) {
-    const Collider& col = *c;
+  changed.clear();
+  for (ColliderEntry* e : colliderOrder) {
+    const Collider& col = *e->collider;
     const ColliderEntry::Key& k = e->key;
     if (k.shape != col.shape || k.isTrigger != col.isTrigger || !(k.center == col.center) || !(k.size == col.size) ||
         k.radius != col.radius || k.height != col.height) {
-      changed.push_back(e.get());
+      changed.push_back(e);
     }
   }
-  std::sort(changed.begin(), changed.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
   for (ColliderEntry* e : changed) Rebuild(*e);
 
   for (BodyEntry* b : bodyOrder) {
@@ -499,7 +501,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
   dynamics->stepSimulation(dt, 0);
   // Casts after the step, and the particles' below, must see where bodies are now.
-  dynamics->updateAabbs();
+  dynamics->UpdateBodyAabbs();
 
   WriteBack();
   Report();
