@@ -24,7 +24,7 @@ class ThirdPersonController : public Behaviour {
   /// Trigger colliders that hit during a strike; off the rest of the time.
   List<Ref<Collider>> weapons;
 
-  float walkSpeed = 2.5f;  // m/s, just under runThreshold
+  float walkSpeed = 2.5f;  // m/s with the stick just short of runThreshold
   float runSpeed = 6.5f;   // m/s at full stick
   /// Stick deflection (0..1) from which the robot runs.
   float runThreshold = 0.7f;
