@@ -427,7 +427,8 @@ void PhysicsWorld::Impl::SyncMoved() {
     }
     std::vector<ColliderEntry*> list = link->second.colliders;
     for (ColliderEntry* e : list) {
-      if (!(KeyOf(*e->collider) == e->key)) {
+      // Re-parented under a body (or out from under one), or rescaled: built again.
+      if (!(KeyOf(*e->collider) == e->key) || HomeOf(*e->collider) != e->body) {
         Rebuild(*e);
       } else if (e->object) {
         PlaceObject(*e);

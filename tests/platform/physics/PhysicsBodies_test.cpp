@@ -180,7 +180,7 @@ TEST_F(PhysicsBodies, AKinematicBodyFollowsItsTransformAndPushesOthers) {
   EXPECT_GT(At(crate).x, crateStart + 3.0f) << "the crate was pushed ahead";
 }
 
-TEST_F(PhysicsBodies, ACollidersOrderOnItsObjectDoesNotMatter) {
+TEST_F(PhysicsBodies, CollidersJoinTheBodyAboveThemHoweverTheyCome) {
   // Collider first, body second: the collider joins the body when it comes.
   GameObject& o = world.CreateObject("Late body");
   o.GetTransform().SetPosition({0, 5, 0});
@@ -189,12 +189,26 @@ TEST_F(PhysicsBodies, ACollidersOrderOnItsObjectDoesNotMatter) {
   GameObject& child = world.CreateObject("Child part", &o);
   child.GetTransform().SetLocalPosition({2, 0, 0});
   child.AddComponent<Collider>();
+  // Static geometry put under the body later rides on it too.
+  GameObject& loose = Box("Loose part", {-2, 5, 0}, {1, 1, 1});
   Ground();
+  Steps(1);
+  loose.SetParent(&o);
   Steps(100);
-  EXPECT_NEAR(At(o).y, 0.5f, 0.05f) << "came down with both parts and rests on them";
+  EXPECT_NEAR(At(o).y, 0.5f, 0.05f) << "came down with all parts and rests on them";
   EXPECT_NEAR(At(child).y, 0.5f, 0.05f);
+  EXPECT_NEAR(At(loose).y, 0.5f, 0.05f);
   EXPECT_EQ(physics.GetBodyCount(), 1u);
-  EXPECT_EQ(physics.GetColliderCount(), 3u);
+  EXPECT_EQ(physics.GetColliderCount(), 4u);
+
+  // Taken off again it stands where it was left, as static geometry.
+  loose.SetParent(nullptr);
+  const Vec3 left = At(loose);
+  Steps(1);
+  o.FindComponent<Rigidbody>()->velocity = {0, 0, 3};
+  Steps(50);
+  EXPECT_EQ(At(loose), left);
+  EXPECT_GT(At(o).z, 0.5f);
 }
 
 TEST_F(PhysicsBodies, BadDataIsAFaultNamingTheObjectAndStaysOut) {
