@@ -58,7 +58,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
-  uint64_t serial = 0;  // creation order: pairs and events are ordered by it, run after run
+  uint64_t serial = 0;    // creation order: pairs and events are ordered by it, run after run
+  std::size_t order = 0;  // its place in colliderOrder
   // The body it moves with, or none (static geometry, or a static trigger).
   BodyEntry* body = nullptr;
   std::unique_ptr<btCollisionShape> shape;  // empty while the data is bad
@@ -72,7 +73,7 @@ struct ColliderEntry {
     ColliderShape shape = ColliderShape::Box;
     bool isTrigger = false;
     Vec3 center, size, scale;
-    float radius = 0, height = 0;
+    float radius = 0, height = 0, friction = 0, bounciness = 0;
     bool operator==(const Key&) const = default;
   } key;
 };
@@ -80,6 +81,7 @@ struct ColliderEntry {
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   uint64_t serial = 0;
+  std::size_t order = 0;  // its place in bodyOrder
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // only with several parts, or offset ones
   std::vector<ColliderEntry*> solids;         // in the compound's child order
@@ -114,6 +116,7 @@ struct PhysicsWorld::Impl {
   void SyncSettings();
   void SyncMoved();
   void WriteBack();
+  static void ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f);
   void Report();
 
   BodyEntry* HomeOf(const Collider& c);
@@ -145,8 +148,16 @@ struct PhysicsWorld::Impl {
 
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
-  std::vector<BodyEntry*> bodyOrder;  // creation order, for every per-step walk
+  // For every per-step walk. A removal moves the last one into the gap (a scene unload would
+  // be quadratic otherwise); the order stays the same run after run.
+  std::vector<BodyEntry*> bodyOrder;
   std::vector<ColliderEntry*> colliderOrder;
+  template <class E>
+  static void Unlist(std::vector<E*>& list, E& e) {
+    list[e.order] = list.back();
+    list[e.order]->order = e.order;
+    list.pop_back();
+  }
   std::vector<ParticleSystem*> particleOrder;
   struct Links {
     BodyEntry* body = nullptr;

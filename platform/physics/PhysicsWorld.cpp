@@ -64,6 +64,8 @@ ColliderEntry::Key PhysicsWorld::Impl::KeyOf(const Collider& c) {
   k.size = c.size;
   k.radius = c.radius;
   k.height = c.height;
+  k.friction = c.friction;
+  k.bounciness = c.bounciness;
   k.scale = LossyScale(c.GetGameObject());
   return k;
 }
@@ -150,6 +152,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   entry->serial = nextSerial++;
   ColliderEntry& e = *entry;
   colliders.emplace(&c, std::move(entry));
+  e.order = colliderOrder.size();
   colliderOrder.push_back(&e);
   links[&c.GetGameObject()].colliders.push_back(&e);
   Attach(e, HomeOf(c));
@@ -165,7 +168,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     std::erase(link->second.colliders, &e);
     if (link->second.Empty()) links.erase(link);
   }
-  std::erase(colliderOrder, &e);
+  Unlist(colliderOrder, e);
   colliders.erase(it);
 }
 
@@ -188,6 +191,8 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
   e.object->setUserIndex(kColliderObject);
   e.object->setUserPointer(&e);
   e.object->setCollisionShape(e.shape.get());
+  e.object->setFriction(c.friction);
+  e.object->setRestitution(c.bounciness);
   PlaceObject(e);
   int group = kStatic, mask = kDynamic | kBodyTrigger | kQuery;
   if (c.isTrigger) {
@@ -249,6 +254,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   b.lastVelocity = rb.velocity;
   b.lastAngularVelocity = rb.angularVelocity;
   bodies.emplace(&rb, std::move(entry));
+  b.order = bodyOrder.size();
   bodyOrder.push_back(&b);
   links[&rb.GetGameObject()].body = &b;
   // Colliders already on the object or under it now move with this body.
@@ -288,7 +294,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   }
   b.solids.clear();
   b.triggers.clear();
-  std::erase(bodyOrder, &b);
+  Unlist(bodyOrder, b);
   auto link = links.find(&rb.GetGameObject());
   if (link != links.end()) {
     link->second.body = nullptr;
@@ -337,6 +343,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   b.body->setCollisionShape(shape);
+  // Bullet rubs and bounces per body, not per part: the first part speaks for the body.
+  if (!b.solids.empty()) {
+    b.body->setFriction(b.solids[0]->collider->friction);
+    b.body->setRestitution(b.solids[0]->collider->bounciness);
+  }
 
   int flags = b.body->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -416,7 +427,8 @@ void PhysicsWorld::Impl::SyncMoved() {
     }
     std::vector<ColliderEntry*> list = link->second.colliders;
     for (ColliderEntry* e : list) {
-      if (!(KeyOf(*e->collider) == e->key)) {
+      // Re-parented under a body (or out from under one), or rescaled: built again.
+      if (!(KeyOf(*e->collider) == e->key) || HomeOf(*e->collider) != e->body) {
         Rebuild(*e);
       } else if (e->object) {
         PlaceObject(*e);
@@ -450,7 +462,8 @@ void PhysicsWorld::Impl::SyncSettings() {
     const Collider& col = *e->collider;
     const ColliderEntry::Key& k = e->key;
     if (k.shape != col.shape || k.isTrigger != col.isTrigger || !(k.center == col.center) || !(k.size == col.size) ||
-        k.radius != col.radius || k.height != col.height) {
+        k.radius != col.radius || k.height != col.height || k.friction != col.friction ||
+        k.bounciness != col.bounciness) {
       changed.push_back(e);
     }
   }
@@ -473,14 +486,8 @@ void PhysicsWorld::Impl::SyncSettings() {
     if (rb.isKinematic) continue;
     const float mass = rb.mass;
     for (const Rigidbody::PendingForce& f : forces) {
-      if (!Finite(f.force)) continue;
-      btVector3 v = ToBt(f.force);
-      switch (f.mode) {
-        case ForceMode::Force: body.applyCentralForce(v); break;
-        case ForceMode::Acceleration: body.applyCentralForce(v * mass); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: body.applyCentralImpulse(v * mass); break;
-      }
+      if (!Finite(f.force) || !Finite(f.position)) continue;
+      ApplyForce(body, mass, f);
     }
     if (!(rb.constantForce == Vec3{}) && Finite(rb.constantForce)) body.applyCentralForce(ToBt(rb.constantForce));
     if (!forces.empty() || !(rb.constantForce == Vec3{})) body.activate(true);
@@ -491,6 +498,35 @@ void PhysicsWorld::Impl::SyncSettings() {
     for (ColliderEntry* e : b->triggers) {
       if (e->object) PlaceObject(*e);
     }
+  }
+}
+
+void PhysicsWorld::Impl::ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f) {
+  const btVector3 v = ToBt(f.force);
+  // Force and Acceleration act over the step; Impulse and VelocityChange at once. The mass-free
+  // modes scale by the mass (for turning: change the spin directly, whatever the inertia).
+  if (f.kind == Rigidbody::PendingForce::kTorque) {
+    const float dt = static_cast<float>(World::kFixedDelta);
+    switch (f.mode) {
+      case ForceMode::Force: body.applyTorque(v); break;
+      case ForceMode::Impulse: body.applyTorqueImpulse(v); break;
+      case ForceMode::Acceleration:
+        body.setAngularVelocity(body.getAngularVelocity() + v * dt * body.getAngularFactor());
+        break;
+      case ForceMode::VelocityChange:
+        body.setAngularVelocity(body.getAngularVelocity() + v * body.getAngularFactor());
+        break;
+    }
+    return;
+  }
+  const btVector3 at = f.kind == Rigidbody::PendingForce::kAtPosition
+                           ? ToBt(f.position) - body.getCenterOfMassPosition()
+                           : btVector3(0, 0, 0);
+  switch (f.mode) {
+    case ForceMode::Force: body.applyForce(v, at); break;
+    case ForceMode::Acceleration: body.applyForce(v * mass, at); break;
+    case ForceMode::Impulse: body.applyImpulse(v, at); break;
+    case ForceMode::VelocityChange: body.applyImpulse(v * mass, at); break;
   }
 }
 
