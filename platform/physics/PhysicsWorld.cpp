@@ -175,13 +175,14 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
   const Collider& c = *e.collider;
   e.key = KeyOf(c);
-  e.body = home;
+  e.body = nullptr;  // a bad shape rides on nothing, so no body going can leave it pointing there
   std::string error;
   e.shape = MakeShape(c, e.key, error);
   if (!e.shape) {
     Fault(c, error + "; the collider is left out of physics");
     return;
   }
+  e.body = home;
   if (home && !c.isTrigger) {
     home->solids.push_back(&e);
     RebuildBody(*home);
@@ -428,7 +429,7 @@ void PhysicsWorld::Impl::SyncMoved() {
     std::vector<ColliderEntry*> list = link->second.colliders;
     for (ColliderEntry* e : list) {
       // Re-parented under a body (or out from under one), or rescaled: built again.
-      if (!(KeyOf(*e->collider) == e->key) || HomeOf(*e->collider) != e->body) {
+      if (!(KeyOf(*e->collider) == e->key) || (e->shape && HomeOf(*e->collider) != e->body)) {
         Rebuild(*e);
       } else if (e->object) {
         PlaceObject(*e);

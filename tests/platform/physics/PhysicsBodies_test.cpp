@@ -278,5 +278,21 @@ TEST_F(PhysicsBodies, DataMadeGoodComesIntoPhysics) {
   EXPECT_EQ(physics.GetColliderCount(), 1u);
 }
 
+TEST_F(PhysicsBodies, ABadPartOutlivesTheBodyItWasOn) {
+  GameObject& cart = Box("Cart", {0, 5, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(cart);
+  GameObject& wheel = Box("Wheel", {0, 4, 0}, {0, 1, 1});
+  wheel.SetParent(&cart);
+  Steps(2);
+  world.Destroy(rb);
+  Steps(1);
+  wheel.FindComponent<Collider>()->size = {1, 1, 1};  // made good after its body went
+  wheel.GetTransform().SetPosition({0, 3, 0});
+  Steps(2);
+  EXPECT_EQ(physics.GetBodyCount(), 0u);
+  EXPECT_EQ(physics.GetColliderCount(), 2u) << "both stand as static geometry now";
+  EXPECT_TRUE(world.GetServices().GetPhysics().CastRay({0, 3, 5}, {0, 0, -1}, 10));
+}
+
 }  // namespace
 }  // namespace engine::physicstest
