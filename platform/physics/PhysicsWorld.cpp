@@ -134,6 +134,22 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::Fault(const Component& c, const std::string& what) { world.ReportFault(&c, "physics", what); }
 
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  // Bullet wakes nothing when what a sleeping body rests on goes or moves: it would hang in the
+  // air. Everything whose box meets this one's (a hair grown) wakes up.
+  struct Wake final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } wake;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 grow(0.05f, 0.05f, 0.05f);
+  dynamics->getBroadphase()->aabbTest(lo - grow, hi + grow, wake);
+}
+
 BodyEntry* PhysicsWorld::Impl::HomeOf(const Collider& c) {
   for (const GameObject* o = &c.GetGameObject(); o; o = o->GetParent()) {
     for (const auto& comp : o->Components()) {
@@ -213,6 +229,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
 void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
   DropPairsOf(e);
   if (e.object) {
+    if (e.inWorld && e.object->hasContactResponse()) WakeAround(*e.object);
     if (e.inWorld) dynamics->removeCollisionObject(e.object.get());
     e.object.reset();
   }
@@ -233,8 +250,12 @@ void PhysicsWorld::Impl::PlaceObject(ColliderEntry& e) {
   btTransform pose = WorldPose(o);
   // The centre is in the object's own (scaled) space.
   pose.setOrigin(ToBt(o.GetTransform().TransformPoint(e.collider->center)));
+  // Static geometry moved by the game wakes what it leaves and what it comes to.
+  const bool wake = e.inWorld && !e.body && e.object->hasContactResponse();
+  if (wake) WakeAround(*e.object);
   e.object->setWorldTransform(pose);
   if (e.inWorld) dynamics->updateSingleAabb(e.object.get());
+  if (wake) WakeAround(*e.object);
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
@@ -280,7 +301,10 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   auto it = bodies.find(&rb);
   if (it == bodies.end()) return;
   BodyEntry& b = *it->second;
-  if (b.inWorld) dynamics->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeAround(*b.body);
+    dynamics->removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   std::vector<ColliderEntry*> riders = b.solids;
   riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
@@ -314,7 +338,10 @@ BodyEntry::Settings PhysicsWorld::Impl::SettingsOf(const Rigidbody& rb) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   const Rigidbody& rb = *b.rb;
-  if (b.inWorld) dynamics->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeAround(*b.body);
+    dynamics->removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   b.settings = SettingsOf(rb);
   b.body->setCollisionShape(emptyShape.get());  // the old shape may be on its way out

@@ -278,6 +278,40 @@ TEST_F(PhysicsBodies, DataMadeGoodComesIntoPhysics) {
   EXPECT_EQ(physics.GetColliderCount(), 1u);
 }
 
+TEST_F(PhysicsBodies, ABodyAsleepOnWhatGoesFalls) {
+  struct Case {
+    const char* name;
+    void (*take)(World&, GameObject& shelf);
+  };
+  const std::vector<Case> cases = {
+      {"destroyed", [](World& w, GameObject& shelf) { w.Destroy(shelf); }},
+      {"moved away",
+       [](World&, GameObject& shelf) {
+         shelf.GetTransform().SetPosition({10, 2, 0});
+       }},
+      {"switched off", [](World&, GameObject& shelf) { shelf.FindComponent<Collider>()->SetEnabled(false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    PhysicsWorld p(w);
+    GameObject& shelf = w.CreateObject("Shelf");
+    shelf.GetTransform().SetPosition({0, 2, 0});
+    shelf.AddComponent<Collider>().size = {2, 0.2f, 2};
+    GameObject& vase = w.CreateObject("Vase");
+    vase.GetTransform().SetPosition({0, 2.6f, 0});
+    vase.AddComponent<Collider>();
+    Rigidbody& rb = vase.AddComponent<Rigidbody>();
+    for (int i = 0; i < 250; ++i) w.Frame(World::kFixedDelta);  // five seconds: long asleep
+    const float resting = vase.GetTransform().GetPosition().y;
+    ASSERT_NEAR(resting, 2.6f, 0.05f);
+    k.take(w, shelf);
+    for (int i = 0; i < 25; ++i) w.Frame(World::kFixedDelta);
+    EXPECT_LT(vase.GetTransform().GetPosition().y, resting - 0.5f) << "it fell";
+    EXPECT_LT(rb.velocity.y, -2.0f);
+  }
+}
+
 TEST_F(PhysicsBodies, ABadPartOutlivesTheBodyItWasOn) {
   GameObject& cart = Box("Cart", {0, 5, 0}, {1, 1, 1});
   Rigidbody& rb = Body(cart);
