@@ -312,6 +312,35 @@ TEST_F(PhysicsBodies, ABodyAsleepOnWhatGoesFalls) {
   }
 }
 
+TEST(PhysicsAttach, AttachedToARunningWorldItTakesInWhatIsThereAndDetachesCleanly) {
+  World w;
+  GameObject& ground = w.CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<Collider>().size = {20, 1, 20};
+  GameObject& crate = w.CreateObject("Crate");
+  crate.GetTransform().SetPosition({0, 3, 0});
+  crate.AddComponent<Collider>();
+  crate.AddComponent<Rigidbody>();
+  for (int i = 0; i < 10; ++i) w.Frame(World::kFixedDelta);
+  EXPECT_EQ(crate.GetTransform().GetPosition().y, 3.0f) << "no physics yet";
+  {
+    PhysicsWorld physics(w);
+    EXPECT_EQ(physics.GetBodyCount(), 1u);
+    EXPECT_EQ(physics.GetColliderCount(), 2u);
+    for (int i = 0; i < 100; ++i) w.Frame(World::kFixedDelta);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    EXPECT_TRUE(w.GetServices().GetPhysics().CastRay({0, 5, 0}, {0, -1, 0}, 10));
+  }
+  // Detached: the world runs on with no physics step and the headless casts.
+  const Vec3 left = crate.GetTransform().GetPosition();
+  crate.GetTransform().SetPosition(left + Vec3{0, 2, 0});
+  for (int i = 0; i < 10; ++i) w.Frame(World::kFixedDelta);
+  EXPECT_EQ(crate.GetTransform().GetPosition(), left + Vec3(0, 2, 0));
+  EXPECT_FALSE(w.GetServices().GetPhysics().CastRay({0, 5, 0}, {0, -1, 0}, 10));
+  w.Destroy(crate);
+  w.Frame(World::kFixedDelta);
+}
+
 TEST_F(PhysicsBodies, ABadPartOutlivesTheBodyItWasOn) {
   GameObject& cart = Box("Cart", {0, 5, 0}, {1, 1, 1});
   Rigidbody& rb = Body(cart);
