@@ -160,6 +160,14 @@ TEST_F(PhysicsBodies, GravityConstantForceFrozenAxesAndSetVelocity) {
   const float y = At(falling).y;
   Steps(10);
   EXPECT_EQ(At(falling).y, y) << "gravity switched off, at rest";
+
+  physics.SetGravity({0, 9.81f, 0});
+  Steps(10);
+  EXPECT_GT(railBody.velocity.y, -1e-6f) << "still frozen on y";
+  EXPECT_EQ(At(falling).y, y) << "still off for this one";
+  fallingBody.useGravity = true;
+  Steps(10);
+  EXPECT_GT(At(falling).y, y + 0.1f) << "the world's gravity now pulls up";
 }
 
 TEST_F(PhysicsBodies, AKinematicBodyFollowsItsTransformAndPushesOthers) {
