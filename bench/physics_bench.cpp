@@ -1,6 +1,5 @@
-// The physics step: 500 bodies tumbling on a floor among 100 triggers, each iteration one frame
-// of one 0.02 s step (the engine's contact phase included). The bodies are pushed up again every
-// second so that none sleeps: this is the busy case, not a scene at rest. Then one long ray cast
+// The physics step: 500 bodies on a floor among 100 triggers, each iteration one frame of one
+// 0.02 s step (the engine's contact phase included), busy or settled. Then one long ray cast
 // and one sphere cast across the same scene, as a camera or a gun asks, and a step of colliding
 // particles.
 
@@ -56,16 +55,26 @@ struct Arena {
   }
 };
 
+// busy 1: kicked up every second, never at rest; busy 0: left to settle (five seconds first),
+// as most of a level's loose things are most of the time.
 void BM_PhysicsStep(benchmark::State& state) {
   Arena arena(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const bool busy = state.range(2) != 0;
+  if (!busy) {
+    for (int i = 0; i < 250; ++i) arena.world.Frame(engine::World::kFixedDelta);
+  }
   int step = 0;
   for (auto _ : state) {
-    if (step++ % 50 == 0) arena.Kick();
+    if (busy && step++ % 50 == 0) arena.Kick();
     arena.world.Frame(engine::World::kFixedDelta);
   }
   state.counters["bodies"] = static_cast<double>(arena.physics.GetBodyCount());
 }
-BENCHMARK(BM_PhysicsStep)->ArgNames({"bodies", "triggers"})->Args({500, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"bodies", "triggers", "busy"})
+    ->Args({500, 100, 1})
+    ->Args({500, 100, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Cast(benchmark::State& state) {
   Arena arena(500, 100);

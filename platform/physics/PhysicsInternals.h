@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
   void DropPairsOf(ColliderEntry& e);
   void CollectColliders(const GameObject& o, std::vector<ColliderEntry*>& out);
   void Fault(const Component& c, const std::string& what);
+  void WakeAround(const btCollisionObject& o);
   /// The collider a contact or hit on `o` means; `index` is the compound child for bodies.
   ColliderEntry* ColliderOf(const btCollisionObject* o, int index);
 

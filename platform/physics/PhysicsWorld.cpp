@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,13 @@ Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// As a scene file writes it: -2, 0.5, 1e-07.
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
 Vec3 LossyScale(const GameObject& o) {
   Vec3 s = o.GetTransform().GetLocalScale();
   for (const GameObject* p = o.GetParent(); p; p = p->GetParent())
@@ -40,7 +48,7 @@ btTransform WorldPose(const GameObject& o) {
   return btTransform(ToBt(t.GetRotation()), ToBt(t.GetPosition()));
 }
 
-// Unity-style drag (a share of the speed lost per second) as Bullet's damping over our step.
+// Drag as scenes give it (the share of speed lost per second) as Bullet's damping over our step.
 float Damping(float drag) {
   if (!(drag > 0)) return 0;
   float perStep = std::min(drag * static_cast<float>(World::kFixedDelta), 1.0f);
@@ -77,8 +85,8 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
     case ColliderShape::Box: {
       Vec3 half = Vec3::Scale(k.size, s) * 0.5f;
       if (!Finite(half) || !(half.x > 0 && half.y > 0 && half.z > 0)) {
-        error = "box size (" + std::to_string(c.size.x) + ", " + std::to_string(c.size.y) + ", " +
-                std::to_string(c.size.z) + ") at this scale has no volume";
+        error = "box size (" + Number(c.size.x) + ", " + Number(c.size.y) + ", " + Number(c.size.z) +
+                ") at this scale has no volume";
         return nullptr;
       }
       auto box = std::make_unique<btBoxShape>(ToBt(half));
@@ -89,7 +97,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
     case ColliderShape::Sphere: {
       float r = k.radius * std::max({s.x, s.y, s.z});
       if (!std::isfinite(r) || !(r > 0)) {
-        error = "sphere radius " + std::to_string(c.radius) + " at this scale has no size";
+        error = "sphere radius " + Number(c.radius) + " at this scale has no size";
         return nullptr;
       }
       return std::make_unique<btSphereShape>(r);
@@ -98,8 +106,8 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
       float r = k.radius * std::max(s.x, s.z);
       float h = k.height * s.y;
       if (!std::isfinite(r) || !std::isfinite(h) || !(r > 0) || h < 0) {
-        error = "capsule radius " + std::to_string(c.radius) + " and height " + std::to_string(c.height) +
-                " at this scale have no size";
+        error =
+            "capsule radius " + Number(c.radius) + " and height " + Number(c.height) + " at this scale have no size";
         return nullptr;
       }
       // `height` runs end to end; Bullet's is the straight part between the caps.
@@ -133,6 +141,22 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Fault(const Component& c, const std::string& what) { world.ReportFault(&c, "physics", what); }
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  // Bullet wakes nothing when what a sleeping body rests on goes or moves: it would hang in the
+  // air. Everything whose box meets this one's (a hair grown) wakes up.
+  struct Wake final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } wake;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 grow(0.05f, 0.05f, 0.05f);
+  dynamics->getBroadphase()->aabbTest(lo - grow, hi + grow, wake);
+}
 
 BodyEntry* PhysicsWorld::Impl::HomeOf(const Collider& c) {
   for (const GameObject* o = &c.GetGameObject(); o; o = o->GetParent()) {
@@ -213,6 +237,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
 void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
   DropPairsOf(e);
   if (e.object) {
+    if (e.inWorld && e.object->hasContactResponse()) WakeAround(*e.object);
     if (e.inWorld) dynamics->removeCollisionObject(e.object.get());
     e.object.reset();
   }
@@ -233,8 +258,12 @@ void PhysicsWorld::Impl::PlaceObject(ColliderEntry& e) {
   btTransform pose = WorldPose(o);
   // The centre is in the object's own (scaled) space.
   pose.setOrigin(ToBt(o.GetTransform().TransformPoint(e.collider->center)));
+  // Static geometry moved by the game wakes what it leaves and what it comes to.
+  const bool wake = e.inWorld && !e.body && e.object->hasContactResponse();
+  if (wake) WakeAround(*e.object);
   e.object->setWorldTransform(pose);
   if (e.inWorld) dynamics->updateSingleAabb(e.object.get());
+  if (wake) WakeAround(*e.object);
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
@@ -280,7 +309,10 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   auto it = bodies.find(&rb);
   if (it == bodies.end()) return;
   BodyEntry& b = *it->second;
-  if (b.inWorld) dynamics->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeAround(*b.body);
+    dynamics->removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   std::vector<ColliderEntry*> riders = b.solids;
   riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
@@ -314,12 +346,15 @@ BodyEntry::Settings PhysicsWorld::Impl::SettingsOf(const Rigidbody& rb) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   const Rigidbody& rb = *b.rb;
-  if (b.inWorld) dynamics->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeAround(*b.body);
+    dynamics->removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   b.settings = SettingsOf(rb);
   b.body->setCollisionShape(emptyShape.get());  // the old shape may be on its way out
   if (!std::isfinite(rb.mass) || !(rb.mass > 0)) {
-    Fault(rb, "mass is " + std::to_string(rb.mass) + ": a body needs a mass above 0; it is left out of physics");
+    Fault(rb, "mass is " + Number(rb.mass) + ": a body needs a mass above 0; it is left out of physics");
     return;
   }
 

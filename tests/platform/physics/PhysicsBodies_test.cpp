@@ -160,6 +160,14 @@ TEST_F(PhysicsBodies, GravityConstantForceFrozenAxesAndSetVelocity) {
   const float y = At(falling).y;
   Steps(10);
   EXPECT_EQ(At(falling).y, y) << "gravity switched off, at rest";
+
+  physics.SetGravity({0, 9.81f, 0});
+  Steps(10);
+  EXPECT_GT(railBody.velocity.y, -1e-6f) << "still frozen on y";
+  EXPECT_EQ(At(falling).y, y) << "still off for this one";
+  fallingBody.useGravity = true;
+  Steps(10);
+  EXPECT_GT(At(falling).y, y + 0.1f) << "the world's gravity now pulls up";
 }
 
 TEST_F(PhysicsBodies, AKinematicBodyFollowsItsTransformAndPushesOthers) {
@@ -276,6 +284,69 @@ TEST_F(PhysicsBodies, DataMadeGoodComesIntoPhysics) {
   Steps(25);
   EXPECT_LT(At(o).y, 4.0f);
   EXPECT_EQ(physics.GetColliderCount(), 1u);
+}
+
+TEST_F(PhysicsBodies, ABodyAsleepOnWhatGoesFalls) {
+  struct Case {
+    const char* name;
+    void (*take)(World&, GameObject& shelf);
+  };
+  const std::vector<Case> cases = {
+      {"destroyed", [](World& w, GameObject& shelf) { w.Destroy(shelf); }},
+      {"moved away",
+       [](World&, GameObject& shelf) {
+         shelf.GetTransform().SetPosition({10, 2, 0});
+       }},
+      {"switched off", [](World&, GameObject& shelf) { shelf.FindComponent<Collider>()->SetEnabled(false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    PhysicsWorld p(w);
+    GameObject& shelf = w.CreateObject("Shelf");
+    shelf.GetTransform().SetPosition({0, 2, 0});
+    shelf.AddComponent<Collider>().size = {2, 0.2f, 2};
+    GameObject& vase = w.CreateObject("Vase");
+    vase.GetTransform().SetPosition({0, 2.6f, 0});
+    vase.AddComponent<Collider>();
+    Rigidbody& rb = vase.AddComponent<Rigidbody>();
+    for (int i = 0; i < 250; ++i) w.Frame(World::kFixedDelta);  // five seconds: long asleep
+    const float resting = vase.GetTransform().GetPosition().y;
+    ASSERT_NEAR(resting, 2.6f, 0.05f);
+    k.take(w, shelf);
+    for (int i = 0; i < 25; ++i) w.Frame(World::kFixedDelta);
+    EXPECT_LT(vase.GetTransform().GetPosition().y, resting - 0.5f) << "it fell";
+    EXPECT_LT(rb.velocity.y, -2.0f);
+  }
+}
+
+TEST(PhysicsAttach, AttachedToARunningWorldItTakesInWhatIsThereAndDetachesCleanly) {
+  World w;
+  GameObject& ground = w.CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<Collider>().size = {20, 1, 20};
+  GameObject& crate = w.CreateObject("Crate");
+  crate.GetTransform().SetPosition({0, 3, 0});
+  crate.AddComponent<Collider>();
+  crate.AddComponent<Rigidbody>();
+  for (int i = 0; i < 10; ++i) w.Frame(World::kFixedDelta);
+  EXPECT_EQ(crate.GetTransform().GetPosition().y, 3.0f) << "no physics yet";
+  {
+    PhysicsWorld physics(w);
+    EXPECT_EQ(physics.GetBodyCount(), 1u);
+    EXPECT_EQ(physics.GetColliderCount(), 2u);
+    for (int i = 0; i < 100; ++i) w.Frame(World::kFixedDelta);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    EXPECT_TRUE(w.GetServices().GetPhysics().CastRay({0, 5, 0}, {0, -1, 0}, 10));
+  }
+  // Detached: the world runs on with no physics step and the headless casts.
+  const Vec3 left = crate.GetTransform().GetPosition();
+  crate.GetTransform().SetPosition(left + Vec3{0, 2, 0});
+  for (int i = 0; i < 10; ++i) w.Frame(World::kFixedDelta);
+  EXPECT_EQ(crate.GetTransform().GetPosition(), left + Vec3(0, 2, 0));
+  EXPECT_FALSE(w.GetServices().GetPhysics().CastRay({0, 5, 0}, {0, -1, 0}, 10));
+  w.Destroy(crate);
+  w.Frame(World::kFixedDelta);
 }
 
 TEST_F(PhysicsBodies, ABadPartOutlivesTheBodyItWasOn) {
