@@ -17,6 +17,7 @@
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
+#include "platform/nav/DetourNavigation.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -61,6 +62,8 @@ int Run(const app::Options& options) {
 
   game::RegisterGameTypes();
   engine::World world;
+  // Agents walk a mesh built from each scene's level geometry.
+  world.GetServices().SetNavigation(std::make_unique<engine::DetourNavigation>(world));
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();

@@ -7,6 +7,7 @@
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -33,6 +34,7 @@ void RegisterPlatformTypes() {
   r.Register<Shape>();
   r.Register<Camera>();
   r.Register<SceneLighting>();
+  r.Register<NavMeshAgent>();
 }
 
 }  // namespace engine
