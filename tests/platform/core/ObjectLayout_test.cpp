@@ -141,5 +141,25 @@ TEST(ObjectLayout, ObjectMemoryBeyondTheSlabsComesFromTheHeap) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LAYOUT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAYOUT_TEST_ASAN 1
+#endif
+#endif
+
+TEST(ObjectLayout, UnderAddressSanitizerAUseOfAFreedSlotIsReported) {
+#ifndef LAYOUT_TEST_ASAN
+  GTEST_SKIP() << "built without AddressSanitizer";
+#else
+  SlabPool pool(64);
+  auto* slot = static_cast<volatile char*>(pool.Allocate());
+  slot[8] = 1;  // in use: fine
+  pool.Free(const_cast<char*>(slot));
+  EXPECT_DEATH(slot[8] = 2, "use-after-poison");
+#endif
+}
+
 }  // namespace
 }  // namespace engine
