@@ -7,6 +7,7 @@
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/DailyRewardCalendar.h"
 #include "platform/kits/FollowCameras.h"
+#include "platform/kits/MinimapItem.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
@@ -35,6 +36,7 @@ void RegisterPlatformTypes() {
   r.Register<Camera>();
   r.Register<SceneLighting>();
   r.Register<DailyRewardCalendar>();
+  r.Register<MinimapItem>();
 }
 
 }  // namespace engine
