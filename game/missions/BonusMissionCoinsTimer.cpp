@@ -19,7 +19,9 @@ void BonusMissionCoinsTimer::Update() {
     MCPanel->SetActive(true);
     MinMap->SetActive(true);
     KillCounter::kill = 0;
-    LevelManager::LevelCompleted(Prefs());
+    // The same mark every frame: each store write reaches the disk, so it is made once.
+    if (!levelMarked_) LevelManager::LevelCompleted(Prefs());
+    levelMarked_ = true;
     // The level is over: a death behind the panel must not end it a second time as a loss.
     vGameController::Check_MFailed = true;
     for (GameObject* hidden :

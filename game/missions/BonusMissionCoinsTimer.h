@@ -28,6 +28,9 @@ class BonusMissionCoinsTimer : public engine::Behaviour {
   void Update() override;
 
   static void Describe(engine::TypeBuilder<BonusMissionCoinsTimer>& t);
+
+ private:
+  bool levelMarked_ = false;
 };
 
 }  // namespace game

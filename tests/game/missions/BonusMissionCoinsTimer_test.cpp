@@ -38,6 +38,18 @@ TEST_F(BonusMissionCoinsTimerTest, TwoMinutesCountDownToNothing) {
   EXPECT_FLOAT_EQ(Component<BonusMissionCoinsTimer>("PlayHud/BonusMissionTimer").timevalue, 0);
 }
 
+TEST_F(BonusMissionCoinsTimerTest, ThePauseHoldsTheCountdown) {
+  Play(4);
+  StartPlaying();
+  Advance(10.5);
+  Press("PlayHud/Pause_Btn");
+  Advance(300);
+  EXPECT_EQ(Shows(), "01:49");
+  Press("PlayHud/MPause_canvas/ResumeButton");
+  Advance(1);
+  EXPECT_EQ(Shows(), "01:48");
+}
+
 TEST_F(BonusMissionCoinsTimerTest, TheEndWinsTheLevelAndKeepsItsStars) {
   struct Case {
     int level;
@@ -69,6 +81,37 @@ TEST_F(BonusMissionCoinsTimerTest, TheEndWinsTheLevelAndKeepsItsStars) {
     Advance(6);
     EXPECT_FALSE(Prefs().HasKey("Score"));
   }
+}
+
+/// Counts what reaches the disk.
+class CountingStore : public engine::PrefStore {
+ public:
+  int writes = 0;
+
+ protected:
+  bool Persist(const std::string&, const engine::PrefValue&) override {
+    ++writes;
+    return true;
+  }
+};
+
+TEST_F(BonusMissionCoinsTimerTest, TheLevelIsMarkedOnceThoughTheEndRepeats) {
+  auto counting = std::make_unique<CountingStore>();
+  CountingStore& store = *counting;
+  world_.SetPrefs(std::move(counting));
+  Play(4);
+  StartPlaying();
+  Advance(119.9);
+  const int before = store.writes;
+  Advance(0.2);
+  EXPECT_EQ(store.GetInt("Level4"), 1);
+  EXPECT_EQ(store.writes, before + 1);
+  Advance(5);
+  EXPECT_EQ(store.writes, before + 1);
+  EXPECT_EQ(KillCounter::kill, 0);  // while the rest of the end goes on every frame
+  KillCounter::kill = 4;
+  world_.Frame();
+  EXPECT_EQ(KillCounter::kill, 0);
 }
 
 TEST_F(BonusMissionCoinsTimerTest, ABonusTouchedJustBeforeTheEndIsStillPaid) {
