@@ -1,5 +1,6 @@
 // The level scenes as the player meets them: one frame of the play scene during play (the
-// controller's every-frame and after-update steps among the scene's other behaviours), loading
+// controller's every-frame and after-update steps among the scene's other behaviours), one on a
+// story level with its story up, loading
 // the level-selection scene, and the level check when a mode is chosen.
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,20 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(g.world.ObjectCount());
 }
 BENCHMARK(BM_PlaySceneFrame);
+
+// Story level 10 with its story panel up: the story, the bonus drop watchers and the guard's
+// watcher run beside the controller every frame.
+void BM_StoryLevelFrame(benchmark::State& state) {
+  Game g;
+  g.world.Prefs().SetInt("CurrentLevel", 10);
+  g.world.LoadSceneNow("GamePlay");
+  for (int i = 0; i < 60 * 25; ++i) g.world.Frame();
+  game::KillCounter::kill = 3;  // the story's count
+  for (int i = 0; i < 60 * 2; ++i) g.world.Frame();
+  for (auto _ : state) g.world.Frame();
+  state.counters["objects"] = static_cast<double>(g.world.ObjectCount());
+}
+BENCHMARK(BM_StoryLevelFrame);
 
 void BM_LoadLevelSelection(benchmark::State& state) {
   Game g;

@@ -7,6 +7,14 @@
 #include "game/missions/LevelManagerFunctions.h"
 #include "game/missions/MissonStatements.h"
 #include "game/missions/Pick_Bonus.h"
+#include "game/missions/Story.h"
+#include "game/missions/BonusMissionCoinsTimer.h"
+#include "game/missions/Bonus_for_Player.h"
+#include "game/missions/canvas_setting.h"
+#include "game/missions/Failed_canvas_setting.h"
+#include "game/missions/PlayerDead.h"
+#include "game/missions/Second_On.h"
+#include "game/missions/missionComplete.h"
 #include "game/missions/vGameController.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/Dontdestroyonload_sound.h"
@@ -56,6 +64,14 @@ void RegisterGameTypes() {
   r.Register<MissonStatements>();
   r.Register<Pick_Bonus>();
   r.Register<vGameController>();
+  r.Register<Story>();
+  r.Register<BonusMissionCoinsTimer>();
+  r.Register<Bonus_for_Player>();
+  r.Register<canvas_setting>();
+  r.Register<Failed_canvas_setting>();
+  r.Register<PlayerDead>();
+  r.Register<Second_On>();
+  r.Register<missionComplete>();
   r.Register<loading_handler>();
   r.Register<LoadingHandling>();
   r.Register<Handling>();

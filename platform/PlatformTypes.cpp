@@ -8,6 +8,7 @@
 #include "platform/kits/DailyRewardCalendar.h"
 #include "platform/kits/DroneFlight.h"
 #include "platform/kits/FollowCameras.h"
+#include "platform/kits/MinimapItem.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
@@ -48,6 +49,7 @@ void RegisterPlatformTypes() {
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
+  r.Register<MinimapItem>();
 }
 
 }  // namespace engine

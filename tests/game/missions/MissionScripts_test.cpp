@@ -36,5 +36,20 @@ TEST(MissionScripts, ALostLevelPromptsThenPaysItsKills) {
   EXPECT_EQ(Play("level_failed.fsa", output), engine::kScriptPassed) << output;
 }
 
+TEST(MissionScripts, AStoryLevelFromItsStartToTheReleasedEnemies) {
+  std::string output;
+  EXPECT_EQ(Play("story_level.fsa", output), engine::kScriptPassed) << output;
+}
+
+TEST(MissionScripts, ABonusCoinLevelRunOutByItsCountdown) {
+  std::string output;
+  EXPECT_EQ(Play("bonus_countdown.fsa", output), engine::kScriptPassed) << output;
+}
+
+TEST(MissionScripts, ALevelWonAndItsCompletePanelFullyRevealed) {
+  std::string output;
+  EXPECT_EQ(Play("level_won_panel.fsa", output), engine::kScriptPassed) << output;
+}
+
 }  // namespace
 }  // namespace game

@@ -9,21 +9,15 @@
 
 #include "game/enemies/KillCounter.h"
 #include "game/forms/level_setting.h"
+#include "game/menus/StoreLinks.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pick_Bonus.h"
-#include "game/menus/StoreLinks.h"
+#include "game/missions/Story.h"
 #include "platform/core/Collider.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "tests/game/missions/MissionScenes.h"
 
 namespace game {
-
-/// Stands in for the story interlude, which the controller only looks for by name.
-class Story : public engine::Behaviour {
- public:
-  static constexpr const char* kTypeName = "Story";
-  static void Describe(engine::TypeBuilder<Story>&) {}
-};
 
 namespace {
 
@@ -31,11 +25,6 @@ using engine::ThirdPersonCharacter;
 
 class vGameControllerTest : public MissionScenes {
  protected:
-  void SetUp() override {
-    MissionScenes::SetUp();
-    engine::TypeRegistry::Global().Register<Story>();
-  }
-
   /// The play scene on `level` with robot `robot`, after its first frame.
   void Play(int level, int robot = 0) {
     Prefs().SetInt("CurrentLevel", level);
@@ -89,8 +78,8 @@ TEST_F(vGameControllerTest, StartTakesTheLevelAndTheRobotFromTheStore) {
   EXPECT_FALSE(Shown("Missions/Levels/Level2"));
   EXPECT_TRUE(Shown("Missions/Cutscenes/Cutscene3"));
   EXPECT_TRUE(Shown("Robots/Robot3"));
-  EXPECT_TRUE(Shown("PlayHud/Player_Profile3"));
-  EXPECT_FALSE(Shown("PlayHud/Player_Profile1"));
+  EXPECT_TRUE(Shown("PlayHud/Healthshowing/Player_Profile3"));
+  EXPECT_FALSE(Shown("PlayHud/Healthshowing/Player_Profile1"));
   EXPECT_EQ(Controller().car.get(), &At("Vehicles/Car3"));
   EXPECT_EQ(Controller().bike.get(), &At("Vehicles/Bike3"));
   EXPECT_EQ(Controller().Current_Player.get(), &At("Robots/Robot3"));
@@ -239,7 +228,7 @@ TEST_F(vGameControllerTest, TheCompleteSequenceShowsThePanelFiveSecondsLaterAndP
   EXPECT_FALSE(Shown("PlayHud/Pause_Btn"));
   EXPECT_FALSE(Shown("PlayHud/Mobile_Buttons"));
   EXPECT_FALSE(Shown("PlayHud/Mini_Map"));
-  EXPECT_FALSE(Component<engine::Image>("PlayHud/Health_Bar_Front").IsEnabled());
+  EXPECT_FALSE(Component<engine::Image>("PlayHud/Healthshowing/Health_Bar_Front").IsEnabled());
   EXPECT_EQ(Component<engine::Rigidbody>("Vehicles/Car1").linearFactor.x, 0);
   EXPECT_EQ(Component<engine::Rigidbody>("Vehicles/Bee").angularFactor.y, 0);
   EXPECT_EQ(Prefs().GetInt("Stars1"), 3);
@@ -384,11 +373,11 @@ TEST_F(vGameControllerTest, TheHealthBarFollowsTheCurrentForm) {
   StartPlaying();
   Health("Robots/Robot1").SetHealth(64);
   world_.Frame();
-  EXPECT_FLOAT_EQ(Component<engine::Image>("PlayHud/Health_Bar_Front").fillAmount, 0.64f);
+  EXPECT_FLOAT_EQ(Component<engine::Image>("PlayHud/Healthshowing/Health_Bar_Front").fillAmount, 0.64f);
   Transformation::vehicleNumber = 1;
   Health("Vehicles/Car1").SetHealth(120);
   world_.Frame();
-  EXPECT_FLOAT_EQ(Component<engine::Image>("PlayHud/Health_Bar_Front").fillAmount, 1.2f);
+  EXPECT_FLOAT_EQ(Component<engine::Image>("PlayHud/Healthshowing/Health_Bar_Front").fillAmount, 1.2f);
 }
 
 TEST_F(vGameControllerTest, AStoryLevelShowsOneEnemyFewer) {
@@ -428,8 +417,8 @@ TEST_F(vGameControllerTest, PauseSlowsTimeAlmostToAStopAndResumeBringsEverything
   EXPECT_FALSE(Shown("PlayHud/CoinPanel"));
   EXPECT_FALSE(Shown("PlayHud/Mini_Map"));
   EXPECT_FALSE(Shown("PlayHud/KillShill"));
-  EXPECT_FALSE(Shown("PlayHud/Player_Profile1"));
-  EXPECT_FALSE(Component<engine::Image>("PlayHud/HealthPlayerProfile").IsEnabled());
+  EXPECT_FALSE(Shown("PlayHud/Healthshowing/Player_Profile1"));
+  EXPECT_FALSE(Component<engine::Image>("PlayHud/Healthshowing/HealthPlayerProfile").IsEnabled());
   EXPECT_FALSE(Component<engine::Image>("Canvas/JoystickRight").IsEnabled());
   Press("PlayHud/MPause_canvas/ResumeButton");
   EXPECT_FLOAT_EQ(world_.GetTimeScale(), 1);
@@ -437,7 +426,7 @@ TEST_F(vGameControllerTest, PauseSlowsTimeAlmostToAStopAndResumeBringsEverything
   EXPECT_TRUE(Shown("PlayHud/CoinPanel"));
   EXPECT_TRUE(Shown("PlayHud/Mini_Map"));
   EXPECT_TRUE(Shown("PlayHud/Pause_Btn"));
-  EXPECT_TRUE(Component<engine::Image>("PlayHud/HealthPlayerProfile").IsEnabled());
+  EXPECT_TRUE(Component<engine::Image>("PlayHud/Healthshowing/HealthPlayerProfile").IsEnabled());
   EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickRight").IsEnabled());
 }
 
@@ -551,6 +540,7 @@ TEST_F(vGameControllerTest, NextLevelLandsOnTheGridOfTheModePlayedWithTheNextLev
   Kill(vGameController::LevelEnemies);
   Advance(5.1);
   ASSERT_TRUE(Shown("PlayHud/MComplete_canvas"));
+  Advance(10.8);  // the panel shows its parts one by one, this button last
   Press("PlayHud/MComplete_canvas/NextLevelButton");
   EXPECT_EQ(KillCounter::kill, 0);
   EXPECT_EQ(Prefs().GetInt("LevelAns"), 2);
