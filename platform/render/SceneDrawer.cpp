@@ -79,7 +79,8 @@ void main() {
     }
     // A little light from the sky side keeps faces away from the sun readable.
     float sky = 0.5 + 0.5 * n.y;
-    c = base.rgb * (uAmbient * (0.7 + 0.3 * sky) + diffuse * lit * uSunColor * (1.0 - uAmbient * 0.4));
+    vec3 ambient = vec3(uAmbient * (0.8 + 0.35 * sky));
+    c = base.rgb * (ambient + diffuse * lit * uSunColor * (1.0 - uAmbient * 0.5));
   }
   float d = length(vWorld - uEye);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -312,7 +313,7 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
   const Vec3 sun = Normalized(light_.sun);
   Vec3 right, up;
   LookFrame(sun, right, up);
-  const float reach = 45;
+  const float reach = 28;
   lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -398,7 +399,7 @@ void SceneDrawer::Draw(World& world, Vec2 size) {
     float mx = 0, my = 0, side = 0;
     MinimapRect(size, mx, my, side);
     // The minimap keeps its own height in the store; no behaviour writes it.
-    const float height = std::clamp(world.Prefs().GetFloat("MinimapCameraHeight", 60.0f), 5.0f, 2000.0f);
+    const float height = std::clamp(world.Prefs().GetFloat("MinimapCameraHeight", 40.0f), 5.0f, 2000.0f);
     const Vec3 target = followed->GetTransform().GetPosition();
     Vec3 heading = followed->GetTransform().GetForward();
     heading.y = 0;
