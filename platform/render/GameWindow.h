@@ -71,10 +71,11 @@ class GameWindow {
   const FrameTimes& GetLastTimes() const { return last_; }
 
  private:
-  GameWindow(World& world, std::unique_ptr<Window> window);
+  GameWindow(World& world, std::unique_ptr<Window> window, const std::string& font);
   void HandleEvent(const SDL_Event& e);
   Vec2 PointerPixels(int x, int y) const;
-  void Render();  // the world's drawing phase
+  void Render();  // the world's drawing phase, into target_
+  void EnsureTarget(Vec2 size);
   void DrawOverlay();
 
   World& world_;
@@ -90,6 +91,10 @@ class GameWindow {
   FrameTimes current_, last_;
   std::array<double, 120> history_{};  // totals of the last frames, for the overlay's graph
   std::size_t historyAt_ = 0;
+  // Frames are drawn into a target of the window's size and copied to the window when shown:
+  // a screenshot reads the target, and an offscreen window that cannot grow still draws whole.
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   uint64_t paceStart_ = 0;
   uint64_t framesPaced_ = 0;
 };

@@ -195,6 +195,8 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo_);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
   glDrawBuffer(GL_NONE);
@@ -203,7 +205,7 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
     Log::Warning("the shadow map cannot be drawn on this GL; the scene is drawn without shadows");
     shadows_ = false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -315,6 +317,8 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
   LookFrame(sun, right, up);
   const float reach = 28;
   lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -327,7 +331,7 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
     glBindVertexArray(it.mesh->vao);
     glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
