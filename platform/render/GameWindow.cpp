@@ -37,6 +37,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowSettings&
 
 GameWindow::GameWindow(World& world, std::unique_ptr<Window> window, const std::string& font)
     : world_(world), window_(std::move(window)), pointer_(world) {
+  fixedSurface_ = window_->GetDriver() == "offscreen";
+  openedSize_ = window_->GetSize();
   IMGUI_CHECKVERSION();
   imgui_ = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -129,7 +131,7 @@ void GameWindow::Frame(double realDelta) {
   current_ = FrameTimes{};
   world_.Frame(realDelta);
   const uint64_t t2 = Now();
-  if (targetFbo_) {
+  if (drewToTarget_) {
     int surfaceW = 0, surfaceH = 0;
     SDL_GL_GetDrawableSize(window_->GetSdlWindow(), &surfaceW, &surfaceH);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
@@ -194,8 +196,10 @@ void GameWindow::EnsureTarget(Vec2 size) {
 
 void GameWindow::Render() {
   const Vec2 size = window_->GetSize();
-  EnsureTarget(size);
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  // A window's own surface follows its size, except the offscreen driver's, made once at opening.
+  drewToTarget_ = fixedSurface_ && (size.x != openedSize_.x || size.y != openedSize_.y);
+  if (drewToTarget_) EnsureTarget(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, drewToTarget_ ? targetFbo_ : 0);
   const uint64_t t0 = Now();
   scene_->Draw(world_, size);
   const uint64_t t1 = Now();
@@ -247,11 +251,12 @@ void GameWindow::DrawOverlay() {
 
 std::vector<unsigned char> GameWindow::Capture(int& width, int& height) {
   Render();
-  width = targetWidth_;
-  height = targetHeight_;
+  const Vec2 size = window_->GetSize();
+  width = static_cast<int>(size.x);
+  height = static_cast<int>(size.y);
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, drewToTarget_ ? targetFbo_ : 0);
+  glReadBuffer(drewToTarget_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -91,8 +91,12 @@ class GameWindow {
   FrameTimes current_, last_;
   std::array<double, 120> history_{};  // totals of the last frames, for the overlay's graph
   std::size_t historyAt_ = 0;
-  // Frames are drawn into a target of the window's size and copied to the window when shown:
-  // a screenshot reads the target, and an offscreen window that cannot grow still draws whole.
+  // An offscreen window keeps the surface it opened with: once resized, frames are drawn into a
+  // target of the new size and copied over when shown (a copy that costs llvmpipe several ms, so
+  // only then). Screenshots read whichever was drawn.
+  bool fixedSurface_ = false;
+  Vec2 openedSize_;
+  bool drewToTarget_ = false;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   uint64_t paceStart_ = 0;

@@ -48,7 +48,6 @@ uniform bool uTextured;
 uniform sampler2D uTex;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uAmbient;
@@ -69,12 +68,8 @@ void main() {
     if (uShadows && diffuse > 0.0) {
       vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
       if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) {
-        float bias = 0.002;
-        lit = 0.0;
-        for (int i = -1; i <= 1; i += 2)
-          for (int j = -1; j <= 1; j += 2)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(i, j) * 0.5 * uShadowTexel, p.z - bias));
-        lit *= 0.25;
+        // One lookup: linear filtering of the depth comparison softens the edge by itself.
+        lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
       }
     }
     // A little light from the sky side keeps faces away from the sun readable.
@@ -326,7 +321,9 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
   glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
   const GLint model = U(depthProgram_, "uModel");
   for (const Item& it : items_) {
-    if (it.emissive) continue;  // effects glow; they cast nothing
+    // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling
+    // the whole map with it is most of the pass's cost on a software renderer.
+    if (it.emissive || it.mesh == &plane_) continue;
     glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
     glBindVertexArray(it.mesh->vao);
     glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
@@ -346,7 +343,6 @@ void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
   glUniform2f(U(program_, "uFog"), light_.fogStart, light_.fogEnd);
   glUniform3f(U(program_, "uEye"), eye.x, eye.y, eye.z);
   glUniform1i(U(program_, "uShadows"), withShadows ? 1 : 0);
-  glUniform1f(U(program_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
   glUniform1i(U(program_, "uTex"), 0);
   glUniform1i(U(program_, "uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
