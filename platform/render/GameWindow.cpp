@@ -166,7 +166,8 @@ void GameWindow::FrameAtRealSpeed() {
 
 void GameWindow::RunUntilClosed() {
   uint64_t last = Now();
-  while (!closed_) {
+  // The game's own quit (a menu's Quit button) is read after each frame, never inside one.
+  while (!closed_ && !world_.GetServices().GetQuit().IsQuitRequested()) {
     const uint64_t now = Now();
     // A stall (a window drag, a breakpoint) plays as one capped frame, not a burst.
     const double delta = std::clamp(Seconds(last, now), 1.0 / 1000, 0.1);

@@ -49,7 +49,7 @@ class GameWindow {
   void Frame(double realDelta);
   /// One frame of the headless step, then waits out the rest of it: a script at real speed.
   void FrameAtRealSpeed();
-  /// Frames at the pace of the clock until the window is closed (or the game quits).
+  /// Frames at the pace of the clock until the window is closed or the game asks to quit.
   void RunUntilClosed();
   bool IsClosed() const { return closed_; }
   void RequestClose() { closed_ = true; }
