@@ -12,6 +12,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/core/ContentRoot.h"
+#include "platform/core/Visuals.h"
 #include "platform/core/World.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneDrawer.h"
@@ -59,6 +60,44 @@ void PlaySceneFrame(benchmark::State& state, bool shadows) {
   state.counters["present_ms"] = sum.present / n;
   state.counters["shapes"] = window->GetSceneDrawer().GetShapesDrawn();
 }
+
+// A town's worth of boxes (3,000, in a 55 x 55 grid before the camera), lit, shadowed, fogged.
+void BM_ThousandsOfBoxes(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  engine::World world;
+  engine::WindowSettings settings;
+  settings.vsync = false;
+  std::string error;
+  auto window = engine::GameWindow::Open(world, settings, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  world.CreateObject("Light").AddComponent<engine::SceneLighting>();
+  engine::GameObject& cam = world.CreateObject("Camera");
+  cam.GetTransform().SetPosition({0, 25, -40});
+  cam.GetTransform().SetEulerAngles({30, 0, 0});
+  cam.AddComponent<engine::Camera>();
+  for (int i = 0; i < 3000; ++i) {
+    engine::GameObject& o = world.CreateObject("Box" + std::to_string(i));
+    o.GetTransform().SetPosition({static_cast<float>(i % 55 - 27) * 2.0f, 0.5f, static_cast<float>(i / 55) * 2.0f});
+    auto& shape = o.AddComponent<engine::Shape>();
+    shape.color = {0.3f + 0.1f * static_cast<float>(i % 7), 0.5f, 0.6f};
+  }
+  for (int i = 0; i < 10; ++i) window->Frame(engine::World::kHeadlessFrame);
+  engine::FrameTimes sum;
+  for (auto _ : state) {
+    window->Frame(engine::World::kHeadlessFrame);
+    sum.engine += window->GetLastTimes().engine;
+    sum.scene += window->GetLastTimes().scene;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["engine_ms"] = sum.engine / n;
+  state.counters["scene_ms"] = sum.scene / n;
+}
+BENCHMARK(BM_ThousandsOfBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaySceneFrame(benchmark::State& state) { PlaySceneFrame(state, true); }
 void BM_PlaySceneFrameNoShadows(benchmark::State& state) { PlaySceneFrame(state, false); }

@@ -19,18 +19,24 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
+flat out float vEmissive;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormal * aNormal;
+  vColor = iColor;
+  vEmissive = iEmissive;
   vUv = aUv;
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
@@ -42,8 +48,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform bool uEmissive;
+in vec4 vColor;
+flat in float vEmissive;
 uniform bool uTextured;
 uniform sampler2D uTex;
 uniform bool uShadows;
@@ -56,10 +62,10 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if (uTextured) base *= texture(uTex, vUv);
   vec3 c;
-  if (uEmissive) {
+  if (vEmissive > 0.5) {
     c = base.rgb * 1.4;
   } else {
     vec3 n = normalize(vNormal);
@@ -85,9 +91,9 @@ void main() {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -178,6 +184,7 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
   plane_ = MakeMesh(MakePlaneMesh());
   sphere_ = MakeMesh(MakeSphereMesh(20, 12));
   cylinder_ = MakeMesh(MakeCylinderMesh(20));
+  glGenBuffers(1, &instanceVbo_);
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -208,6 +215,7 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
   }
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteProgram(program_);
@@ -306,6 +314,60 @@ void SceneDrawer::Collect(const World& world) {
   }
 }
 
+namespace {
+constexpr int kInstanceFloats = 16 + 9 + 4 + 1;  // model, normal matrix, colour, emissive
+}  // namespace
+
+void SceneDrawer::BuildBatches() {
+  // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling the
+  // whole shadow map with it was most of the pass's cost on a software renderer.
+  auto caster = [this](const Item& it) { return !it.emissive && it.mesh != &plane_; };
+  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return caster(a) && !caster(b);
+  });
+  batches_.clear();
+  instanceData_.resize(items_.size() * kInstanceFloats);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    float* f = &instanceData_[i * kInstanceFloats];
+    std::copy(std::begin(it.model.m), std::end(it.model.m), f);
+    std::copy(std::begin(it.normal), std::end(it.normal), f + 16);
+    f[25] = it.color.r, f[26] = it.color.g, f[27] = it.color.b, f[28] = it.color.a;
+    f[29] = it.emissive ? 1.0f : 0.0f;
+    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture) {
+      Batch b;
+      b.mesh = it.mesh;
+      b.texture = it.texture;
+      b.first = b.casterFirst = static_cast<int>(i);
+      batches_.push_back(b);
+    }
+    ++batches_.back().count;
+    if (caster(it)) ++batches_.back().casters;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+void SceneDrawer::BindInstances(const Mesh& mesh, int first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const std::size_t base = static_cast<std::size_t>(first) * stride;
+  auto attribute = [&](GLuint location, GLint size, std::size_t floatOffset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + floatOffset * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, c * 4);
+  for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, 16 + c * 3);
+  attribute(10, 4, 25);
+  attribute(11, 1, 29);
+}
+
 void SceneDrawer::ShadowPass(Vec3 focus) {
   const Vec3 sun = Normalized(light_.sun);
   Vec3 right, up;
@@ -319,14 +381,10 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  const GLint model = U(depthProgram_, "uModel");
-  for (const Item& it : items_) {
-    // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling
-    // the whole map with it is most of the pass's cost on a software renderer.
-    if (it.emissive || it.mesh == &plane_) continue;
-    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  for (const Batch& b : batches_) {
+    if (b.casters == 0) continue;
+    BindInstances(*b.mesh, b.casterFirst);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.casters);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
@@ -348,17 +406,12 @@ void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint model = U(program_, "uModel"), normal = U(program_, "uNormalMat"), color = U(program_, "uColor"),
-              emissive = U(program_, "uEmissive"), textured = U(program_, "uTextured");
-  for (const Item& it : items_) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
-    glUniformMatrix3fv(normal, 1, GL_FALSE, it.normal);
-    glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
-    glUniform1i(emissive, it.emissive ? 1 : 0);
-    glUniform1i(textured, it.texture ? 1 : 0);
-    if (it.texture) glBindTexture(GL_TEXTURE_2D, it.texture);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  const GLint textured = U(program_, "uTextured");
+  for (const Batch& b : batches_) {
+    glUniform1i(textured, b.texture ? 1 : 0);
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+    BindInstances(*b.mesh, b.first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
   }
   glBindVertexArray(0);
 }
@@ -374,6 +427,7 @@ void SceneDrawer::Draw(World& world, Vec2 size) {
   if (!error_.empty()) return;
   Collect(world);
   shapesDrawn_ = static_cast<int>(items_.size());
+  BuildBatches();
   const ViewSetup view = ChooseView(world);
   Vec3 right, up;
   LookFrame(view.forward, right, up);
