@@ -127,6 +127,7 @@ void GameWindow::Frame(double realDelta) {
     HandleEvent(e);
     if (hook_) hook_(e);
   }
+  if (beforeFrame_) beforeFrame_();
   const uint64_t t1 = Now();
   current_ = FrameTimes{};
   world_.Frame(realDelta);

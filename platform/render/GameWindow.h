@@ -44,6 +44,8 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
+  /// Runs once a frame after the events and before the world's frame (held keys, a recorder).
+  void SetBeforeFrameHook(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
   /// One frame of `realDelta` seconds: events, the world's frame (drawn), then shown.
   void Frame(double realDelta);
@@ -85,6 +87,7 @@ class GameWindow {
   std::unique_ptr<UiDrawer> ui_;
   UiPointer pointer_;
   EventHook hook_;
+  std::function<void()> beforeFrame_;
   void* imgui_ = nullptr;  // the ImGui context
   bool closed_ = false;
   bool overlay_ = false;

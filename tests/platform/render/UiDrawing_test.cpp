@@ -199,6 +199,22 @@ TEST_F(UiDrawing, PicturesComeFromFilesOrFromPixelsAndAMissingOneIsAPlaceholder)
   std::filesystem::remove_all(content);
 }
 
+TEST_F(UiDrawing, EveryEventReachesTheInputHookBeforeTheFrame) {
+  std::vector<std::string> seen;
+  window->SetEventHook([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) seen.push_back("key " + std::string(SDL_GetKeyName(e.key.keysym.sym)));
+    if (e.type == SDL_MOUSEBUTTONDOWN) seen.push_back("press");
+  });
+  window->SetBeforeFrameHook([&] { seen.push_back("frame " + std::to_string(world.GetFrameCount() + 1)); });
+  PushKey(SDLK_SPACE);
+  PushMouse(true, {5, 5});
+  Show();
+  PushKey(SDLK_a);
+  Show();
+  const std::vector<std::string> want = {"key Space", "press", "frame 1", "key A", "frame 2"};
+  EXPECT_EQ(seen, want);
+}
+
 TEST_F(UiDrawing, F3ShowsTheFrameOverlay) {
   Show();
   const Rgb before = At(40, 20);
