@@ -370,7 +370,7 @@ void SceneDrawer::ShadowPass(Vec3 focus) {
   const Vec3 sun = Normalized(light_.sun);
   Vec3 right, up;
   LookFrame(sun, right, up);
-  const float reach = 28;
+  const float reach = 22;
   lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);

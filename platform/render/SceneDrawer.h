@@ -113,7 +113,7 @@ class SceneDrawer {
   unsigned program_ = 0, depthProgram_ = 0;
   Mesh box_, plane_, sphere_, cylinder_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 1024;
+  int shadowSize_ = 512;
   Mat4 lightViewProj_;
   bool shadows_ = true;
   bool minimap_ = true;
