@@ -53,9 +53,11 @@ class WindowRun : public ::testing::Test {
     const fs::path file = dir_ / "s.fsa";
     std::ofstream(file) << script;
     const fs::path log = dir_ / "out.txt";
-    const std::string cmd = "cd " + dir_.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                            FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " +
-                            (dir_ / "prefs.db").string() + " --no-vsync " + more + " >" + log.string() + " 2>&1";
+    const std::string cmd =
+        "cd " + dir_.string() +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+        FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " + (dir_ / "prefs.db").string() +
+        " --no-vsync " + more + " >" + log.string() + " 2>&1";
     const int raw = std::system(cmd.c_str());
     std::ifstream in(log);
     std::stringstream ss;
