@@ -40,6 +40,7 @@ void RegisterPlatformTypes() {
   r.Register<Shape>();
   r.Register<Camera>();
   r.Register<SceneLighting>();
+  r.Register<MinimapView>();
   r.Register<DailyRewardCalendar>();
   r.Register<ThirdPersonController>();
   r.Register<ThirdPersonCamera>();

@@ -61,6 +61,15 @@ class Camera : public Component {
   }
 };
 
+/// Put on a screen widget (with a RectTransform): the renderer draws the view from above the
+/// object tagged "follow_this" into that widget's rectangle while it is active. A scene with
+/// none gets the minimap in the top-right corner.
+class MinimapView : public Component {
+ public:
+  static constexpr const char* kTypeName = "MinimapView";
+  static void Describe(TypeBuilder<MinimapView>&) {}
+};
+
 /// The scene's sky, sun and fog; one per scene (the first active one counts).
 class SceneLighting : public Component {
  public:

@@ -17,6 +17,7 @@
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/KitCasts.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
 
 namespace game {
@@ -67,7 +68,10 @@ class SightLines : public engine::Behaviour {
 
 class FormsInTown : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGameTypes(); }
+  void SetUp() override {
+    RegisterGameTypes();
+    engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);  // as the game does: clips are found there
+  }
 
   /// Plays the script file on a world with real physics, as the game does; with `watch`, a
   /// SightLines kept across the script's scene loads looks on.
@@ -138,6 +142,7 @@ uint64_t PlacesHash(engine::World& world) {
 
 TEST(FormsInTownTwice, TheSameScriptAndSeedEndInTheSamePlacesAfterTenThousandSteps) {
   RegisterGameTypes();
+  engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   uint64_t hashes[2] = {};
   std::string places[2];
   for (int run = 0; run < 2; ++run) {
