@@ -79,6 +79,7 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
       {"release", "W", "release BUTTON", &S::Release},
       {"set pref", "K V", "set pref KEY VALUE", &S::SetPref},
       {"set timescale", "R", "set timescale VALUE", &S::SetTimescale},
+      {"set seed", "I", "set seed N", &S::SetSeed},
       {"set active", "O B", "set active OBJECT true|false", &S::SetActive},
       {"set value", "T E", "set value TARGET.field VALUE", &S::SetValue},
       {"expect pref", "K V", "expect pref KEY VALUE", &S::ExpectPref},

@@ -135,6 +135,7 @@ struct ScriptRunner::State {
   std::pair<Collider*, Collider*> Colliders(const Command&);
   std::string SetPref(const Command&);
   std::string SetTimescale(const Command&);
+  std::string SetSeed(const Command&);
   std::string SetActive(const Command&);
   std::string SetValue(const Command&);
   std::string ExpectPref(const Command&);
