@@ -68,8 +68,7 @@ ScriptRecorder::ScriptRecorder(World& world, std::filesystem::path file, uint32_
   for (const auto& [key, value] : world_.Prefs().Entries()) Line("set pref " + Word(key) + " " + PrefWord(value));
   if (world_.GetTimeScale() != 1.0f) Line("set timescale " + FloatText(world_.GetTimeScale()));
   const std::string& scene = world_.GetSceneName();
-  const std::string sceneWord = scene.empty() ? std::to_string(world_.GetSceneIndex()) : Word(scene);
-  Line("load " + sceneWord);
+  load_ = "load " + (scene.empty() ? std::to_string(world_.GetSceneIndex()) : Word(scene));
   world_.LoadScene(scene.empty() ? std::to_string(world_.GetSceneIndex()) : scene);
 }
 
@@ -92,8 +91,11 @@ void ScriptRecorder::FlushFrames() {
 }
 
 void ScriptRecorder::FrameDone() {
-  if (loadFrame_) {
-    loadFrame_ = false;  // played by the script's `load`
+  if (!load_.empty()) {
+    // The sticks and buttons held as the recording began are set before it, so the script's
+    // `load` plays its frame with them as this one did.
+    Line(load_);
+    load_.clear();
     return;
   }
   if (++frames_ >= kFramesPerFlush) FlushFrames();

@@ -4,10 +4,10 @@
 // every text typed, every tap, with the count of frames between them.
 //
 // A recording starts from a state a fresh run can reach: it reseeds the game's random source,
-// writes the store's keys, the time scale and the scene, and asks for that scene to load again
-// with the next frame, which the script's `load` plays. Run-wide statics are not in the store
-// and start fresh in a replay: record from the first scene of a session for an exact replay.
-// Frames must be kHeadlessFrame long while recording (the window's loop sees to that).
+// writes the store's keys and the time scale, and asks for the scene to load again with the next
+// frame, which the script's `load` plays; what is held as that frame begins is written before it. Run-wide statics are
+// not in the store and start fresh in a replay: record from the first scene of a session for an exact replay. Frames
+// must be kHeadlessFrame long while recording (the window's loop sees to that).
 
 #include <cstdint>
 #include <filesystem>
@@ -67,8 +67,8 @@ class ScriptRecorder {
   std::ofstream out_;
   bool open_ = false;
   std::string error_;
-  bool loadFrame_ = true;  // the next frame is the one the script's `load` plays
-  long long frames_ = 0;   // frames not yet written
+  std::string load_;      // written after the frame that loads the scene again
+  long long frames_ = 0;  // frames not yet written
   std::map<std::string, Vec2, std::less<>> sticks_;
 };
 
