@@ -24,13 +24,20 @@ struct Options {
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
   std::optional<uint64_t> seed;
+  // The window; ignored headless.
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool shadows = true;
 };
 
 inline std::string Usage() {
   return "usage:\n"
-         "  formshift [play] [OPTIONS]                    play the demonstration script (headless: there is no window "
-         "yet)\n"
-         "  formshift run --headless --script FILE [OPTIONS]   run an automation script\n"
+         "  formshift [play] [OPTIONS]                    play in a window (the first scene of the build); with\n"
+         "                                                --headless or no display, play the demonstration script\n"
+         "  formshift run --script FILE [OPTIONS]         play an automation script in the window, at real speed\n"
+         "  formshift run --headless --script FILE [OPTIONS]   run an automation script without a window\n"
          "  formshift --help\n"
          "options:\n"
          "  --script FILE     the automation script (docs/automation.md)\n"
@@ -40,7 +47,14 @@ inline std::string Usage() {
          "  --content DIR     the game's content folder (default: $FORMSHIFT_CONTENT, then the build's)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
          "  --trace           print each command with a short result\n"
-         "  --headless        run without a window (the only way for now)\n"
+         "  --headless        run without a window (also when no display is found)\n"
+         "  --width N         window width in pixels (default 1280)\n"
+         "  --height N        window height in pixels (default 720)\n"
+         "  --fullscreen      fill the screen\n"
+         "  --no-vsync        draw as fast as the machine can, not at the display's rate\n"
+         "  --no-shadows      draw without the sun's shadows (faster on software GL)\n"
+         "in the window: F3 shows the frame time and its phases; closing the window quits.\n"
+         "SDL_VIDEODRIVER=offscreen draws without showing anything (tests, screenshots).\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
 }
 
@@ -77,12 +91,17 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (name == "--headless" || name == "--trace") {
+    if (name == "--headless" || name == "--trace" || name == "--fullscreen" || name == "--no-vsync" ||
+        name == "--no-shadows") {
       if (inlineValue) {
         error = name + " takes no value";
         return false;
       }
-      (name == "--headless" ? out.headless : out.trace) = true;
+      if (name == "--headless") out.headless = true;
+      if (name == "--trace") out.trace = true;
+      if (name == "--fullscreen") out.fullscreen = true;
+      if (name == "--no-vsync") out.vsync = false;
+      if (name == "--no-shadows") out.shadows = false;
       continue;
     }
     std::string* target = nullptr;
@@ -90,8 +109,10 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--prefs") target = &out.prefs;
     if (name == "--scene") target = &out.scene;
     if (name == "--content") target = &out.content;
-    std::string seedText;
+    std::string seedText, widthText, heightText;
     if (name == "--seed") target = &seedText;
+    if (name == "--width") target = &widthText;
+    if (name == "--height") target = &heightText;
     if (!target) {
       error = "unknown option " + name;
       return false;
@@ -117,14 +138,19 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
       }
       out.seed = seed;
     }
+    if (target == &widthText || target == &heightText) {
+      int pixels = 0;
+      auto [ptr, ec] = std::from_chars(target->data(), target->data() + target->size(), pixels);
+      if (ec != std::errc() || ptr != target->data() + target->size() || pixels < 160 || pixels > 16384) {
+        error = name + " needs a whole number of pixels from 160 to 16384, not \"" + *target + "\"";
+        return false;
+      }
+      (target == &widthText ? out.width : out.height) = pixels;
+    }
   }
   if (out.mode == Options::Mode::Run) {
     if (out.script.empty()) {
       error = "run needs --script FILE";
-      return false;
-    }
-    if (!out.headless) {
-      error = "there is no window yet: add --headless";
       return false;
     }
   }

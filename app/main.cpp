@@ -1,5 +1,6 @@
-// The `formshift` executable. There is no window yet: it runs headless, driven by an automation
-// script (`run --headless --script FILE`), or plays the demonstration script with tracing.
+// The `formshift` executable: the game in a window when a display is there, a script played in
+// the window at real speed (`run --script FILE`), or headless: an automation script
+// (`run --headless --script FILE`), or the demonstration script with tracing.
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/scene/SceneLibrary.h"
 
 #ifndef FORMSHIFT_CONTENT_DIR
@@ -32,6 +35,31 @@ std::filesystem::path ContentDir(const app::Options& options) {
   return FORMSHIFT_CONTENT_DIR;
 }
 
+// The window, or null after one line saying why the game goes on headless.
+std::unique_ptr<engine::GameWindow> OpenWindow(engine::World& world, const app::Options& options, std::string& why) {
+  if (options.headless) {
+    why = "--headless";
+    return nullptr;
+  }
+  if (!engine::DisplayAvailable()) {
+    why = "no display: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset";
+    return nullptr;
+  }
+  engine::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen;
+  settings.vsync = options.vsync;
+  std::string error;
+  auto window = engine::GameWindow::Open(world, settings, error);
+  if (!window) {
+    why = error;
+    return nullptr;
+  }
+  window->GetSceneDrawer().SetShadows(options.shadows);
+  return window;
+}
+
 int Run(const app::Options& options) {
   const std::filesystem::path content = ContentDir(options);
   std::error_code ec;
@@ -41,26 +69,33 @@ int Run(const app::Options& options) {
     return app::kExitCannotStart;
   }
 
-  std::string script = options.script;
-  bool trace = options.trace;
-  if (options.mode == app::Options::Mode::Play) {
-    if (script.empty()) script = (content / "scripts" / "demo.fsa").string();
-    trace = true;
-    std::cout << "formshift runs headless (there is no window yet): playing " << script << "\n";
-  }
-  // Read before anything starts: a directory, a pipe or a device is refused here with the reason.
-  std::string readError;
-  const std::optional<std::string> text = engine::ReadScriptFile(script, readError);
-  if (!text) {
-    std::cerr << "formshift: " << engine::Shorten(script) << ": " << readError
-              << (options.mode == app::Options::Mode::Play && options.script.empty()
-                      ? " (the demonstration script is missing)\n"
-                      : "\n");
-    return engine::kScriptError;
-  }
-
   game::RegisterGameTypes();
   engine::World world;
+  std::string headlessWhy;
+  std::unique_ptr<engine::GameWindow> window = OpenWindow(world, options, headlessWhy);
+  const bool play = options.mode == app::Options::Mode::Play;
+  // A window that was asked for and could not open says so once; the game goes on headless.
+  if (!window && !options.headless && !play) std::cerr << "formshift: " << headlessWhy << "; running headless\n";
+
+  std::string script = options.script;
+  bool trace = options.trace;
+  if (play && !window) {
+    if (script.empty()) script = (content / "scripts" / "demo.fsa").string();
+    trace = true;
+    std::cout << "formshift runs headless (" << headlessWhy << "): playing " << script << "\n";
+  }
+  // Read before anything starts: a directory, a pipe or a device is refused here with the reason.
+  std::optional<std::string> text;
+  if (!script.empty()) {
+    std::string readError;
+    text = engine::ReadScriptFile(script, readError);
+    if (!text) {
+      std::cerr << "formshift: " << engine::Shorten(script) << ": " << readError
+                << (play && options.script.empty() ? " (the demonstration script is missing)\n" : "\n");
+      return engine::kScriptError;
+    }
+  }
+
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();
@@ -74,6 +109,10 @@ int Run(const app::Options& options) {
   // Made before the first scene loads, so `expect no errors` sees the load's own faults too.
   engine::ScriptRunner runner(world, std::cout);
   runner.SetTrace(trace);
+  if (window) {
+    runner.SetFramePlayer([&window] { window->FrameAtRealSpeed(); });
+    runner.SetScreenshotTaker([&window](const std::string& path) { return window->Screenshot(path); });
+  }
 
   const std::string first = options.scene.empty() ? "0" : options.scene;
   if (!world.LoadSceneNow(first)) {
@@ -85,7 +124,11 @@ int Run(const app::Options& options) {
     std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
               << (prefsSaved ? "" : " (progress is not saved this run)") << "\n";
   }
-  return runner.RunText(*text, script);
+  int status = engine::kScriptPassed;
+  if (text) status = runner.RunText(*text, script);
+  // Played in the window, the game goes on after its script until the player closes it.
+  if (window && play && status == engine::kScriptPassed) window->RunUntilClosed();
+  return status;
 }
 
 }  // namespace

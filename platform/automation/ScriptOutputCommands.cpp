@@ -84,4 +84,12 @@ std::string ScriptRunner::State::ClearLog(const Command&) {
   return "log cleared";
 }
 
+std::string ScriptRunner::State::Screenshot(const Command& c) {
+  if (!takeScreenshot)
+    CannotRun("screenshot needs a window: run without --headless (SDL_VIDEODRIVER=offscreen draws unseen)");
+  const std::string error = takeScreenshot(c.args[0].text);
+  if (!error.empty()) CannotRun(error);
+  return "wrote " + c.args[0].text;
+}
+
 }  // namespace engine

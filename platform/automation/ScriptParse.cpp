@@ -103,6 +103,7 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
       {"dump tree", "?O", "dump tree [OBJECT]", &S::DumpTree},
       {"echo", "S", "echo \"text\"", &S::Echo, false},
       {"clear log", "", "clear log", &S::ClearLog},
+      {"screenshot", "W", "screenshot FILE", &S::Screenshot},
   };
   return forms;
 }

@@ -80,6 +80,10 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::SetTrace(bool trace) { state_->trace = trace; }
 void ScriptRunner::SetFrameBudget(long long frames) { state_->frameBudget = frames; }
+void ScriptRunner::SetFramePlayer(std::function<void()> play) { state_->playFrame = std::move(play); }
+void ScriptRunner::SetScreenshotTaker(std::function<std::string(const std::string&)> take) {
+  state_->takeScreenshot = std::move(take);
+}
 
 int ScriptRunner::RunText(std::string_view script, const std::string& label) { return state_->Run(script, label); }
 

@@ -2,6 +2,7 @@
 // The headless runner: plays an automation script against a world, one command a line, and says
 // what a person watching would want to know. The language is described in docs/automation.md.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ class ScriptRunner {
   /// The most frames one run may play, all commands together (none by default beyond each
   /// command's own cap); a command that would pass it stops the run as a script error.
   void SetFrameBudget(long long frames);
+
+  /// How each frame of `advance` and `frames` is played; a window draws it and keeps real time.
+  /// By default, World::Frame with the headless step.
+  void SetFramePlayer(std::function<void()> play);
+  /// What `screenshot FILE` calls: writes the PNG and returns empty, or says why it could not.
+  /// Without one (a headless run) the command stops the run as a script error.
+  void SetScreenshotTaker(std::function<std::string(const std::string& path)> take);
 
   /// Checks every line, then runs the commands in order; `label` names the script in messages.
   int RunText(std::string_view script, const std::string& label);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -94,6 +95,8 @@ struct ScriptRunner::State {
   std::string output;  // what the running command prints
   long long frameBudget = std::numeric_limits<long long>::max();
   long long framesPlayed = 0;
+  std::function<void()> playFrame;  // empty: World::Frame with the headless step
+  std::function<std::string(const std::string&)> takeScreenshot;
 
   static const std::vector<CommandForm>& Grammar();
   int Run(std::string_view script, const std::string& label);
@@ -108,7 +111,13 @@ struct ScriptRunner::State {
                 std::to_string(frameBudget) + " this run may play");
     }
     framesPlayed += count;
-    for (long long i = 0; i < count; ++i) world.Frame(World::kHeadlessFrame);
+    for (long long i = 0; i < count; ++i) {
+      if (playFrame) {
+        playFrame();
+      } else {
+        world.Frame(World::kHeadlessFrame);
+      }
+    }
   }
   GameObject& Obj(const ScriptWord& w) const { return objects.Object(w.text); }
   std::string Form(const GameObject& o) const { return objects.FormOf(o); }
@@ -157,6 +166,7 @@ struct ScriptRunner::State {
   std::string DumpPrefs(const Command&);
   std::string DumpTree(const Command&);
   std::string Echo(const Command&);
+  std::string Screenshot(const Command&);
   std::string ClearLog(const Command&);
 };
 

@@ -22,14 +22,29 @@ class Image : public Component {
   }
 };
 
-/// A text label.
+enum class TextAlignment { Left, Center, Right };
+
+template <>
+struct EnumNames<TextAlignment> {
+  static constexpr EnumName<TextAlignment> kNames[] = {
+      {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
+};
+
+/// A text label, centred on its rectangle's height; `fontSize` in reference pixels.
 class Text : public Component {
  public:
   static constexpr const char* kTypeName = "Text";
   std::string text;
   int fontSize = 24;
+  Vec3 color{0.13f, 0.13f, 0.15f};
+  TextAlignment alignment = TextAlignment::Center;
 
-  static void Describe(TypeBuilder<Text>& t) { t.Field("text", &Text::text).Field("fontSize", &Text::fontSize); }
+  static void Describe(TypeBuilder<Text>& t) {
+    t.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("alignment", &Text::alignment);
+  }
 };
 
 /// A button: a click calls its bound operations in order.

@@ -73,16 +73,16 @@ class FormshiftBinary : public ::testing::Test {
   }
 
   /// Runs the binary with `args` in a clean environment: no inherited store or content settings,
-  /// and a home of its own.
+  /// no display, and a home of its own.
   Result Run(const std::string& args, const std::string& env = "") {
     static int n = 0;
     fs::path out = dir_ / ("out" + std::to_string(n) + ".txt");
     fs::path err = dir_ / ("err" + std::to_string(n++) + ".txt");
-    std::string cmd =
-        "cd " + Shell(dir_.string()) +
-        " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u XDG_DATA_HOME HOME=" + Shell((dir_ / "home").string()) +
-        " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args + " </dev/null >" + Shell(out.string()) + " 2>" +
-        Shell(err.string());
+    std::string cmd = "cd " + Shell(dir_.string()) +
+                      " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY"
+                      " -u SDL_VIDEODRIVER HOME=" +
+                      Shell((dir_ / "home").string()) + " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args +
+                      " </dev/null >" + Shell(out.string()) + " 2>" + Shell(err.string());
     int raw = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -194,7 +194,8 @@ TEST_F(FormshiftBinary, ExitStatusesSayWhatWentWrong) {
       {"no content folder",
        "run --headless --script " + Shell(ok.string()) + " --content " + Shell((dir_ / "none").string()), 3,
        "no content folder"},
-      {"run without headless", "run --script " + Shell(ok.string()), 3, "no window yet: add --headless"},
+      {"run with no display", "run --script " + Shell(ok.string()) + " --prefs " + Shell(prefs_.string()), 0,
+       "no display: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset; running headless"},
       {"run without a script", "run --headless", 3, "run needs --script FILE"},
       {"an unknown command", "fly", 3, "unknown command \"fly\""},
       {"help", "--help", 0, "formshift run --headless --script FILE"},

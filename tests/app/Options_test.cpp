@@ -32,7 +32,7 @@ TEST(Options, CommandLines) {
       {{"run", "-h"}, true, M::Help, "", "", "", "", false, false, std::nullopt, ""},
       {{"help"}, true, M::Help, "", "", "", "", false, false, std::nullopt, ""},
       {{"run", "--headless"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "run needs --script FILE"},
-      {{"run", "--script", "a"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "add --headless"},
+      {{"run", "--script", "a"}, true, M::Run, "a", "", "", "", false, false, std::nullopt, ""},  // in the window
       {{"run", "--headless", "--script"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "--script needs a value"},
       {{"run", "--headless", "--script="}, false, M::Run, "", "", "", "", false, false, std::nullopt, "--script needs a value"},
       {{"run", "--headless", "--script", "a", "--seed", "-1"}, false, M::Run, "", "", "", "", false, false, std::nullopt, "--seed needs a whole number"},
@@ -61,6 +61,31 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(o.headless, c.headless) << joined;
     EXPECT_EQ(o.trace, c.trace) << joined;
     EXPECT_EQ(o.seed, c.seed) << joined;
+  }
+}
+
+TEST(Options, WindowSettings) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({}, o, error)) << error;
+  EXPECT_EQ(o.width, 1280);
+  EXPECT_EQ(o.height, 720);
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_TRUE(o.vsync);
+  EXPECT_TRUE(o.shadows);
+  ASSERT_TRUE(ParseOptions({"--width", "800", "--height=600", "--fullscreen", "--no-vsync", "--no-shadows"}, o, error))
+      << error;
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_FALSE(o.vsync);
+  EXPECT_FALSE(o.shadows);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--width", "wide"}, {"--width", "159"}, {"--height", "16385"}, {"--height", "600px"}, {"--fullscreen=yes"}};
+  for (const auto& args : refused) {
+    EXPECT_FALSE(ParseOptions(args, o, error)) << args[0];
+    EXPECT_NE(error.find(args[0].substr(0, args[0].find('='))), std::string::npos) << error;
   }
 }
 

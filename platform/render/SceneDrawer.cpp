@@ -1,0 +1,430 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Visuals.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/Gl.h"
+#include "platform/render/ShapeMeshes.h"
+#include "platform/render/Textures.h"
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform bool uEmissive;
+uniform bool uTextured;
+uniform sampler2D uTex;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  if (uTextured) base *= texture(uTex, vUv);
+  vec3 c;
+  if (uEmissive) {
+    c = base.rgb * 1.4;
+  } else {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uSunDir), 0.0);
+    float lit = 1.0;
+    if (uShadows && diffuse > 0.0) {
+      vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+      if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) {
+        float bias = 0.002;
+        lit = 0.0;
+        for (int i = -1; i <= 1; i += 2)
+          for (int j = -1; j <= 1; j += 2)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(i, j) * 0.5 * uShadowTexel, p.z - bias));
+        lit *= 0.25;
+      }
+    }
+    // A little light from the sky side keeps faces away from the sun readable.
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = vec3(uAmbient * (0.8 + 0.35 * sky));
+    c = base.rgb * (ambient + diffuse * lit * uSunColor * (1.0 - uAmbient * 0.5));
+  }
+  float d = length(vWorld - uEye);
+  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(c, uFogColor, f), base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+unsigned Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("a shader did not compile: ") + log;
+  }
+  return s;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error), f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok && error.empty()) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("the shaders did not link: ") + log;
+  }
+  return p;
+}
+
+GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+Vec3 WorldScale(const GameObject& o) {
+  Vec3 s = Vec3::One();
+  for (const GameObject* p = &o; p; p = p->GetParent()) {
+    const Vec3 l = p->GetTransform().GetLocalScale();
+    s = {s.x * l.x, s.y * l.y, s.z * l.z};
+  }
+  return s;
+}
+
+}  // namespace
+
+ViewSetup ChooseView(const World& world) {
+  ViewSetup view;
+  const Camera* best = nullptr;
+  world.ForEachObject([&](GameObject& o) {
+    if (!o.IsActiveInHierarchy()) return;
+    for (const Camera* c : o.GetComponents<Camera>()) {
+      if (c->IsActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    }
+  });
+  if (best) {
+    const Transform& t = best->GetGameObject().GetTransform();
+    view.eye = t.GetPosition();
+    view.forward = t.GetForward();
+    view.fieldOfView = best->fieldOfView;
+    view.nearPlane = std::max(0.01f, best->nearPlane);
+    view.farPlane = std::max(view.nearPlane + 1, best->farPlane);
+    view.fromCamera = true;
+    return view;
+  }
+  Vec3 target{};
+  Vec3 facing{0, 0, 1};
+  if (const GameObject* player = world.FindWithTag("Player")) {
+    target = player->GetTransform().GetPosition();
+    facing = player->GetTransform().GetForward();
+  }
+  facing.y = 0;
+  facing = Normalized(facing);
+  view.eye = target - facing * 7 + Vec3{0, 3.5f, 0};
+  view.forward = Normalized(target + Vec3{0, 1, 0} - view.eye);
+  return view;
+}
+
+SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
+  program_ = Link(kVertex, kFragment, error_);
+  depthProgram_ = Link(kDepthVertex, kDepthFragment, error_);
+  box_ = MakeMesh(MakeBoxMesh());
+  plane_ = MakeMesh(MakePlaneMesh());
+  sphere_ = MakeMesh(MakeSphereMesh(20, 12));
+  cylinder_ = MakeMesh(MakeCylinderMesh(20));
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("the shadow map cannot be drawn on this GL; the scene is drawn without shadows");
+    shadows_ = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneDrawer::~SceneDrawer() {
+  for (Mesh* m : {&box_, &plane_, &sphere_, &cylinder_}) {
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteVertexArrays(1, &m->vao);
+  }
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+  glDeleteProgram(program_);
+  glDeleteProgram(depthProgram_);
+}
+
+SceneDrawer::Mesh SceneDrawer::MakeMesh(const std::vector<MeshVertex>& v) {
+  Mesh m;
+  m.count = static_cast<int>(v.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+  glBindVertexArray(0);
+  return m;
+}
+
+void SceneDrawer::AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex, bool emissive,
+                          const Mesh& mesh) {
+  Item item;
+  item.model = model;
+  // The inverse transpose of rotation times scale is the rotation times the inverse scale.
+  const Vec3 axes[3] = {rotation * Vec3{1, 0, 0}, rotation * Vec3{0, 1, 0}, rotation * Vec3{0, 0, 1}};
+  const float inv[3] = {scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0, scale.z != 0 ? 1 / scale.z : 0};
+  for (int c = 0; c < 3; ++c) {
+    item.normal[c * 3 + 0] = axes[c].x * inv[c];
+    item.normal[c * 3 + 1] = axes[c].y * inv[c];
+    item.normal[c * 3 + 2] = axes[c].z * inv[c];
+  }
+  item.color = color;
+  item.texture = tex;
+  item.emissive = emissive;
+  item.mesh = &mesh;
+  items_.push_back(item);
+}
+
+void SceneDrawer::AddShape(const Shape& shape) {
+  const GameObject& o = shape.GetGameObject();
+  const Transform& t = o.GetTransform();
+  const Quat rotation = t.GetRotation();
+  const Vec3 objectScale = WorldScale(o);
+  const Mat4 base = Mat4::Translation(t.GetPosition()) * Mat4::Rotation(rotation) * Mat4::Scale(objectScale);
+  const unsigned tex = shape.texture ? textures_.Get(shape.texture.path) : 0;
+  auto add = [&](Vec3 center, Vec3 size, const Mesh& mesh) {
+    const Vec3 total{objectScale.x * size.x, objectScale.y * size.y, objectScale.z * size.z};
+    AddItem(base * Mat4::Translation(center) * Mat4::Scale(size), rotation, total, shape.color, tex, shape.emissive,
+            mesh);
+  };
+  const Vec3 s = shape.size;
+  switch (shape.kind) {
+    case ShapeKind::Box: add(shape.center, s, box_); break;
+    case ShapeKind::Plane: add(shape.center, {s.x, 1, s.z}, plane_); break;
+    case ShapeKind::Sphere: add(shape.center, s, sphere_); break;
+    case ShapeKind::Cylinder: add(shape.center, s, cylinder_); break;
+    case ShapeKind::Capsule: {
+      // Round ends of the capsule's own radius, not stretched by its height.
+      const float diameter = std::min(s.x, s.z);
+      const float body = std::max(0.0f, s.y - diameter);
+      add(shape.center, {s.x, body, s.z}, cylinder_);
+      add(shape.center + Vec3{0, body * 0.5f, 0}, {s.x, diameter, s.z}, sphere_);
+      add(shape.center - Vec3{0, body * 0.5f, 0}, {s.x, diameter, s.z}, sphere_);
+      break;
+    }
+  }
+}
+
+void SceneDrawer::Collect(const World& world) {
+  items_.clear();
+  light_ = Lighting{};
+  bool haveLight = false;
+  world.ForEachObject([&](GameObject& o) {
+    if (!o.IsActiveInHierarchy()) return;
+    for (const auto& c : o.Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (const auto* shape = dynamic_cast<const Shape*>(c.get())) {
+        AddShape(*shape);
+      } else if (const auto* l = dynamic_cast<const SceneLighting*>(c.get()); l && !haveLight) {
+        haveLight = true;
+        light_ = {l->skyColor, l->sunDirection, l->sunColor, l->ambient, l->fogColor, l->fogStart, l->fogEnd};
+      }
+    }
+  });
+  particles_.clear();
+  if (particleSource_) particleSource_(world, particles_);
+  for (const Particle& p : particles_) {
+    const Vec3 s{p.size, p.size, p.size};
+    AddItem(Mat4::Translation(p.position) * Mat4::Scale(s), Quat::Identity(), s, p.color, 0, true, sphere_);
+  }
+}
+
+void SceneDrawer::ShadowPass(Vec3 focus) {
+  const Vec3 sun = Normalized(light_.sun);
+  Vec3 right, up;
+  LookFrame(sun, right, up);
+  const float reach = 28;
+  lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+  const GLint model = U(depthProgram_, "uModel");
+  for (const Item& it : items_) {
+    if (it.emissive) continue;  // effects glow; they cast nothing
+    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
+    glBindVertexArray(it.mesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
+  glUseProgram(program_);
+  glUniformMatrix4fv(U(program_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(U(program_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+  const Vec3 sun = Normalized(light_.sun);
+  glUniform3f(U(program_, "uSunDir"), sun.x, sun.y, sun.z);
+  glUniform3f(U(program_, "uSunColor"), light_.sunColor.r, light_.sunColor.g, light_.sunColor.b);
+  glUniform1f(U(program_, "uAmbient"), light_.ambient);
+  glUniform3f(U(program_, "uFogColor"), light_.fog.r, light_.fog.g, light_.fog.b);
+  glUniform2f(U(program_, "uFog"), light_.fogStart, light_.fogEnd);
+  glUniform3f(U(program_, "uEye"), eye.x, eye.y, eye.z);
+  glUniform1i(U(program_, "uShadows"), withShadows ? 1 : 0);
+  glUniform1f(U(program_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+  glUniform1i(U(program_, "uTex"), 0);
+  glUniform1i(U(program_, "uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+  const GLint model = U(program_, "uModel"), normal = U(program_, "uNormalMat"), color = U(program_, "uColor"),
+              emissive = U(program_, "uEmissive"), textured = U(program_, "uTextured");
+  for (const Item& it : items_) {
+    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
+    glUniformMatrix3fv(normal, 1, GL_FALSE, it.normal);
+    glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
+    glUniform1i(emissive, it.emissive ? 1 : 0);
+    glUniform1i(textured, it.texture ? 1 : 0);
+    if (it.texture) glBindTexture(GL_TEXTURE_2D, it.texture);
+    glBindVertexArray(it.mesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneDrawer::MinimapRect(Vec2 size, float& x, float& y, float& side) {
+  side = std::floor(std::min(size.x, size.y) * 0.26f);
+  const float margin = std::floor(side * 0.06f);
+  x = size.x - side - margin;
+  y = margin;
+}
+
+void SceneDrawer::Draw(World& world, Vec2 size) {
+  if (!error_.empty()) return;
+  Collect(world);
+  shapesDrawn_ = static_cast<int>(items_.size());
+  const ViewSetup view = ChooseView(world);
+  Vec3 right, up;
+  LookFrame(view.forward, right, up);
+
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (shadows_) ShadowPass(view.eye + Normalized(view.forward) * 20);
+
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  glViewport(0, 0, w, h);
+  glClearColor(light_.sky.r, light_.sky.g, light_.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float aspect = h > 0 ? size.x / size.y : 1;
+  const Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
+                        Mat4::View(view.eye, right, up, view.forward);
+  ColourPass(viewProj, view.eye, shadows_);
+
+  const GameObject* followed = minimap_ ? world.FindWithTag("follow_this") : nullptr;
+  if (followed) {
+    float mx = 0, my = 0, side = 0;
+    MinimapRect(size, mx, my, side);
+    // The minimap keeps its own height in the store; no behaviour writes it.
+    const float height = std::clamp(world.Prefs().GetFloat("MinimapCameraHeight", 40.0f), 5.0f, 2000.0f);
+    const Vec3 target = followed->GetTransform().GetPosition();
+    Vec3 heading = followed->GetTransform().GetForward();
+    heading.y = 0;
+    heading = Normalized(heading);
+    const Vec3 eye = target + Vec3{0, height, 0};
+    const Vec3 down{0, -1, 0};
+    const Vec3 mapRight = Cross(heading, down);
+    const int gx = static_cast<int>(mx), gy = static_cast<int>(size.y - my - side), gs = static_cast<int>(side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(gx - 3, gy - 3, gs + 6, gs + 6);
+    glClearColor(0.08f, 0.1f, 0.14f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(gx, gy, gs, gs);
+    glViewport(gx, gy, gs, gs);
+    glClearColor(light_.sky.r * 0.6f, light_.sky.g * 0.6f, light_.sky.b * 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Lighting kept = light_;
+    light_.fogStart = 1e6f;  // the map shows the ground below, never the fog
+    light_.fogEnd = 2e6f;
+    const Mat4 mapProj = Mat4::Perspective(60, 1, 1, height * 3) * Mat4::View(eye, mapRight, heading, down);
+    ColourPass(mapProj, eye, false);
+    light_ = kept;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "platform/ui/ScreenLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+// A rectangle in reference pixels, y up from the canvas's bottom-left.
+struct RefRect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+RefRect Place(const RectTransform& rt, const RefRect& parent) {
+  const float pw = parent.x1 - parent.x0, ph = parent.y1 - parent.y0;
+  const float ax0 = parent.x0 + rt.anchorMin.x * pw, ay0 = parent.y0 + rt.anchorMin.y * ph;
+  const float ax1 = parent.x0 + rt.anchorMax.x * pw, ay1 = parent.y0 + rt.anchorMax.y * ph;
+  const float w = (ax1 - ax0) + rt.size.x, h = (ay1 - ay0) + rt.size.y;
+  // The pivot sits at `position` from the anchors' own point at the pivot's fraction.
+  const float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.position.x;
+  const float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.position.y;
+  RefRect r;
+  r.x0 = px - w * rt.pivot.x;
+  r.y0 = py - h * rt.pivot.y;
+  r.x1 = r.x0 + w;
+  r.y1 = r.y0 + h;
+  return r;
+}
+
+struct Walk {
+  const Canvas* canvas;
+  float scale;
+  Vec2 window;
+  std::vector<PlacedWidget>& out;
+
+  ScreenRect ToScreen(const RefRect& r) const {
+    ScreenRect s;
+    s.x = r.x0 * scale;
+    s.width = (r.x1 - r.x0) * scale;
+    s.height = (r.y1 - r.y0) * scale;
+    s.y = window.y - r.y1 * scale;
+    return s;
+  }
+
+  void Visit(GameObject& o, const RefRect& parent) {
+    if (!o.IsActiveInHierarchy()) return;
+    // A canvas nested inside another lays out its own tree; it is walked as a root of its own.
+    if (o.FindComponent<Canvas>() && o.FindComponent<Canvas>() != canvas) return;
+    RefRect rect = parent;
+    if (const RectTransform* rt = o.FindComponent<RectTransform>()) rect = Place(*rt, parent);
+    out.push_back({&o, canvas, ToScreen(rect), scale});
+    for (std::size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], rect);
+  }
+};
+
+bool CatchesPointer(const GameObject& o) {
+  auto on = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
+  return on(o.FindComponent<Image>()) || on(o.FindComponent<Button>()) || on(o.FindComponent<InputField>()) ||
+         on(o.FindComponent<Joystick>()) || on(o.FindComponent<HoldButton>());
+}
+
+}  // namespace
+
+float CanvasScale(const Canvas& canvas, Vec2 windowSize) {
+  const float rw = canvas.referenceResolution.x > 0 ? canvas.referenceResolution.x : 1280;
+  const float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : 720;
+  return std::max(1e-4f, std::min(windowSize.x / rw, windowSize.y / rh));
+}
+
+std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize) {
+  std::vector<Canvas*> canvases;
+  world.ForEachObject([&](GameObject& o) {
+    if (!o.IsActiveInHierarchy()) return;
+    for (Canvas* c : o.GetComponents<Canvas>()) {
+      if (c->IsActiveAndEnabled()) canvases.push_back(c);
+    }
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<PlacedWidget> out;
+  for (Canvas* canvas : canvases) {
+    const float scale = CanvasScale(*canvas, windowSize);
+    // The canvas covers the whole window; in reference pixels that is the window over the scale.
+    RefRect full{0, 0, windowSize.x / scale, windowSize.y / scale};
+    Walk walk{canvas, scale, windowSize, out};
+    GameObject& root = canvas->GetGameObject();
+    out.push_back({&root, canvas, walk.ToScreen(full), scale});
+    for (std::size_t i = 0; i < root.Children().size(); ++i) walk.Visit(*root.Children()[i], full);
+  }
+  return out;
+}
+
+GameObject* WidgetAt(const World& world, Vec2 windowSize, Vec2 point) {
+  const std::vector<PlacedWidget> placed = LayOutScreen(world, windowSize);
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (it->rect.Contains(point) && CatchesPointer(*it->object)) return it->object;
+  }
+  return nullptr;
+}
+
+bool FindScreenRect(const World& world, Vec2 windowSize, const GameObject& object, ScreenRect& out) {
+  for (const PlacedWidget& p : LayOutScreen(world, windowSize)) {
+    if (p.object == &object) {
+      out = p.rect;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace engine
