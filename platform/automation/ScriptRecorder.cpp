@@ -54,27 +54,22 @@ std::string PrefWord(const PrefValue& value) {
 }  // namespace
 
 ScriptRecorder::ScriptRecorder(World& world, std::filesystem::path file, uint32_t seed)
-    : world_(world), objects_(world), path_(std::move(file)) {
+    : world_(world), objects_(world), path_(std::move(file)), seed_(seed) {
   out_.open(path_, std::ios::binary | std::ios::trunc);
   if (!out_) {
     error_ = path_.string() + ": cannot write the recording there";
     return;
   }
   open_ = true;
-  Line("# A Formshift session recorded " + UtcNow() + ". Replay it on a fresh store:");
-  Line("#   formshift run --headless --prefs NEW.db --script " + path_.filename().string());
-  world_.GetRandom().Seed(seed);
-  Line("set seed " + std::to_string(seed));
-  for (const auto& [key, value] : world_.Prefs().Entries()) Line("set pref " + Word(key) + " " + PrefWord(value));
-  if (world_.GetTimeScale() != 1.0f) Line("set timescale " + FloatText(world_.GetTimeScale()));
+  Write("# A Formshift session recorded " + UtcNow() + ". Replay it on a fresh store:");
+  Write("#   formshift run --headless --prefs NEW.db --script " + path_.filename().string());
   const std::string& scene = world_.GetSceneName();
-  load_ = "load " + (scene.empty() ? std::to_string(world_.GetSceneIndex()) : Word(scene));
   world_.LoadScene(scene.empty() ? std::to_string(world_.GetSceneIndex()) : scene);
 }
 
 ScriptRecorder::~ScriptRecorder() { Finish(); }
 
-void ScriptRecorder::Line(const std::string& text) {
+void ScriptRecorder::Write(const std::string& text) {
   if (!open_) return;
   out_ << text << '\n';
   out_.flush();  // a recording is most wanted after a crash
@@ -84,6 +79,28 @@ void ScriptRecorder::Line(const std::string& text) {
   }
 }
 
+void ScriptRecorder::Line(const std::string& text) {
+  if (stage_ == Stage::Waiting) {
+    early_.push_back(text);  // after the starting state, which the first frame fixes
+  } else {
+    Write(text);
+  }
+}
+
+void ScriptRecorder::BeforeFrame() {
+  if (stage_ != Stage::Waiting) return;
+  // The state the reloading frame starts from, whatever was set since the recorder was made.
+  world_.GetRandom().Seed(seed_);
+  Write("set seed " + std::to_string(seed_));
+  for (const auto& [key, value] : world_.Prefs().Entries()) Write("set pref " + Word(key) + " " + PrefWord(value));
+  if (world_.GetTimeScale() != 1.0f) Write("set timescale " + FloatText(world_.GetTimeScale()));
+  // The sticks and buttons held as the recording began come before the `load`, so its frame
+  // plays with them as this one does.
+  for (const std::string& line : early_) Write(line);
+  early_.clear();
+  stage_ = Stage::Loading;
+}
+
 void ScriptRecorder::FlushFrames() {
   if (frames_ == 0) return;
   Line("frames " + std::to_string(frames_));
@@ -91,11 +108,11 @@ void ScriptRecorder::FlushFrames() {
 }
 
 void ScriptRecorder::FrameDone() {
-  if (!load_.empty()) {
-    // The sticks and buttons held as the recording began are set before it, so the script's
-    // `load` plays its frame with them as this one did.
-    Line(load_);
-    load_.clear();
+  if (stage_ == Stage::Waiting) BeforeFrame();  // late, but the file stays a script
+  if (stage_ == Stage::Loading) {
+    const std::string& scene = world_.GetSceneName();
+    Write("load " + (scene.empty() ? std::to_string(world_.GetSceneIndex()) : Word(scene)));
+    stage_ = Stage::Recording;
     return;
   }
   if (++frames_ >= kFramesPerFlush) FlushFrames();
@@ -103,6 +120,7 @@ void ScriptRecorder::FrameDone() {
 
 void ScriptRecorder::Finish() {
   if (!open_) return;
+  if (stage_ == Stage::Waiting) BeforeFrame();
   FlushFrames();
   out_.close();
   open_ = false;

@@ -3,11 +3,12 @@
 // replays frame for frame: every change of a stick, every button held or let go, every click,
 // every text typed, every tap, with the count of frames between them.
 //
-// A recording starts from a state a fresh run can reach: it reseeds the game's random source,
-// writes the store's keys and the time scale, and asks for the scene to load again with the next
-// frame, which the script's `load` plays; what is held as that frame begins is written before it. Run-wide statics are
-// not in the store and start fresh in a replay: record from the first scene of a session for an exact replay. Frames
-// must be kHeadlessFrame long while recording (the window's loop sees to that).
+// A recording starts from a state a fresh run can reach: it asks for the scene to load again with
+// the next frame, which the script's `load` plays, and writes the state that frame starts from:
+// the random source (reseeded), the store's keys, the time scale and what is held. Run-wide
+// statics are not in the store and start fresh in a replay: record from the first scene of a
+// session for an exact replay. Frames must be kHeadlessFrame long while recording (the window's
+// loop sees to that). Only input is recorded: a script's own `press`, `call` or `set` is not.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/ScriptObjects.h"
 #include "platform/core/Math.h"
@@ -46,6 +48,9 @@ class ScriptRecorder {
   void Type(const GameObject& object, std::string_view text);
   void Tap(const GameObject& object);
 
+  /// Before each frame of the world: the first one writes the state the recording starts from
+  /// (the store, the time scale, the seed, what is held).
+  void BeforeFrame();
   /// After each frame of the world.
   void FrameDone();
   /// Writes the frames still counted and closes the file; further calls write nothing.
@@ -58,6 +63,8 @@ class ScriptRecorder {
   static std::string FloatText(float value);
 
  private:
+  enum class Stage { Waiting, Loading, Recording };
+  void Write(const std::string& text);
   void Line(const std::string& text);
   void FlushFrames();
 
@@ -67,8 +74,10 @@ class ScriptRecorder {
   std::ofstream out_;
   bool open_ = false;
   std::string error_;
-  std::string load_;      // written after the frame that loads the scene again
-  long long frames_ = 0;  // frames not yet written
+  uint32_t seed_;
+  Stage stage_ = Stage::Waiting;    // Loading: the frame that loads the scene again is running
+  std::vector<std::string> early_;  // acts before the first frame
+  long long frames_ = 0;            // frames not yet written
   std::map<std::string, Vec2, std::less<>> sticks_;
 };
 

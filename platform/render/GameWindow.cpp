@@ -120,10 +120,12 @@ void GameWindow::Frame(double realDelta) {
     HandleEvent(e);
     if (hook_) hook_(e);
   }
+  if (beforeFrame_) beforeFrame_();
   const uint64_t t1 = Now();
   current_ = FrameTimes{};
   world_.Frame(realDelta);
   const uint64_t t2 = Now();
+  if (afterFrame_) afterFrame_();
   window_->Present();
   const uint64_t t3 = Now();
   current_.events = Seconds(t0, t1) * 1000;
@@ -152,6 +154,12 @@ void GameWindow::FrameAtRealSpeed() {
 void GameWindow::RunUntilClosed() {
   uint64_t last = Now();
   while (!closed_) {
+    if (fixedStep_) {
+      FrameAtRealSpeed();
+      last = Now();
+      continue;
+    }
+    framesPaced_ = 0;
     const uint64_t now = Now();
     // A stall (a window drag, a breakpoint) plays as one capped frame, not a burst.
     const double delta = std::clamp(Seconds(last, now), 1.0 / 1000, 0.1);
@@ -172,6 +180,7 @@ void GameWindow::Render() {
   ImGui::NewFrame();
   ui_->Draw(world_, size, pointer_, *ImGui::GetBackgroundDrawList(), world_.GetUnscaledTime());
   if (overlay_) DrawOverlay();
+  if (gui_) gui_();
   ImGui::Render();
   glDisable(GL_DEPTH_TEST);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

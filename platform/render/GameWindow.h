@@ -44,6 +44,16 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
+  /// Called each frame after the events, just before the world's frame, and just after it.
+  void SetFrameHooks(std::function<void()> before, std::function<void()> after) {
+    beforeFrame_ = std::move(before);
+    afterFrame_ = std::move(after);
+  }
+  /// Drawn inside each frame's ImGui pass, over the widgets (the help panel).
+  void SetGuiHook(std::function<void()> gui) { gui_ = std::move(gui); }
+  /// While set, RunUntilClosed plays every frame one headless step long, paced to real time,
+  /// so that a recording replays headless frame for frame.
+  void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
 
   /// One frame of `realDelta` seconds: events, the world's frame (drawn), then shown.
   void Frame(double realDelta);
@@ -84,6 +94,8 @@ class GameWindow {
   std::unique_ptr<UiDrawer> ui_;
   UiPointer pointer_;
   EventHook hook_;
+  std::function<void()> beforeFrame_, afterFrame_, gui_;
+  bool fixedStep_ = false;
   void* imgui_ = nullptr;  // the ImGui context
   bool closed_ = false;
   bool overlay_ = false;

@@ -63,6 +63,7 @@ struct RecorderTest : ::testing::Test {
   void TearDown() override { std::filesystem::remove(file); }
   void Frames(ScriptRecorder& r, int n) {
     for (int i = 0; i < n; ++i) {
+      r.BeforeFrame();
       world.Frame();
       r.FrameDone();
     }
@@ -73,10 +74,10 @@ TEST_F(RecorderTest, ASessionIsItsStartingStateThenEachActWithTheFramesBetween) 
   world.Prefs().SetInt("Score", 300);
   world.Prefs().SetFloat("Volume", 1.0f);
   world.Prefs().SetString("PlayerName", "Ann \"A\"\nB");
-  world.SetTimeScale(0.7f);
   {
     ScriptRecorder r(world, file, 77);
     ASSERT_TRUE(r.IsOpen()) << r.GetError();
+    world.SetTimeScale(0.7f);  // set before the first frame: part of the starting state
     r.Stick("JoyStick1", {0, 1});  // held as the recording starts
     Frames(r, 1);                  // the frame that loads the scene again
     Frames(r, 3);

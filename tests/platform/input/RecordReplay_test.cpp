@@ -114,6 +114,7 @@ Recorded Record(const TempDir& dir, const Drive& drive, int frames) {
     for (int i = 0; i < frames; ++i) {
       if (auto it = drive.find(i); it != drive.end()) it->second(input, *world, recorder);
       input.BeforeFrame();
+      recorder.BeforeFrame();
       world->Frame();
       recorder.FrameDone();
     }
