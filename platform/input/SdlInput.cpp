@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -40,12 +41,15 @@ std::string PadKey(Uint8 button) {
   return name ? "pad:" + std::string(name) : std::string();
 }
 
-// What a tap could reach: a shown, clickable button.
-bool Tappable(const Button& button) {
-  if (!button.IsClickable()) return false;
-  const Image* image = button.GetGameObject().FindComponent<Image>();
+// A widget a player can see: on, and its picture (if it has one) shown.
+bool Shown(const Component& widget) {
+  if (!widget.IsActiveAndEnabled()) return false;
+  const Image* image = widget.GetGameObject().FindComponent<Image>();
   return !image || image->IsEnabled();
 }
+
+// What a tap could reach: a shown, clickable button.
+bool Tappable(const Button& button) { return button.IsClickable() && Shown(button); }
 
 }  // namespace
 
@@ -129,13 +133,18 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
         pointerDown_ = down;
         state_.SetPointer(pointer_, pointerDown_);
+        if (down) return TouchDown("mouse", pointer_);
+        TouchUp("mouse");
       }
       return false;  // the screen's buttons want it too
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-      if (pointerDown_) state_.SetPointer(pointer_, true);
+      if (pointerDown_) {
+        state_.SetPointer(pointer_, true);
+        TouchMove("mouse", pointer_);
+      }
       if (mouseLook_) {
         mouseMotion_.x += static_cast<float>(e.motion.xrel);
         mouseMotion_.y += static_cast<float>(e.motion.yrel);
@@ -145,11 +154,16 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
+    case SDL_FINGERMOTION: {
       pointer_ = {e.tfinger.x * windowSize_.x, e.tfinger.y * windowSize_.y};
       pointerDown_ = e.type != SDL_FINGERUP;
       state_.SetPointer(pointer_, pointerDown_);
+      const std::string id = "finger:" + std::to_string(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) return TouchDown(id, pointer_);
+      if (e.type == SDL_FINGERMOTION) TouchMove(id, pointer_);
+      if (e.type == SDL_FINGERUP) TouchUp(id);
       return false;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
       return false;
@@ -187,11 +201,60 @@ void SdlInput::BeforeFrame() {
   mouseMotion_ = Vec2{};
   UpdateAxis(kMoveAxis);
   UpdateAxis(kLookAxis);
+  for (const auto& [axis, push] : touchAxes_) UpdateAxis(axis);
+}
+
+bool SdlInput::TouchDown(const std::string& id, Vec2 point) {
+  TouchUp(id);
+  GameObject* hit = WidgetAt(world_, windowSize_, point);
+  if (!hit) return false;
+  ScreenRect rect;
+  Joystick* stick = hit->FindComponentInParent<Joystick>();
+  if (stick && Shown(*stick) && FindScreenRect(world_, windowSize_, stick->GetGameObject(), rect)) {
+    Touch t;
+    t.axis = stick->axis;
+    t.center = rect.Center();
+    t.radius = std::max(1.0f, std::min(rect.width, rect.height) * 0.5f);
+    touches_[id] = t;
+    TouchMove(id, point);
+    return true;
+  }
+  if (HoldButton* hold = hit->FindComponentInParent<HoldButton>(); hold && Shown(*hold)) {
+    Touch t;
+    t.button = hold->button;
+    touches_[id] = t;
+    Holder(t.button, id, true);
+    return true;
+  }
+  return false;
+}
+
+void SdlInput::TouchMove(const std::string& id, Vec2 point) {
+  auto it = touches_.find(id);
+  if (it == touches_.end() || it->second.axis.empty()) return;
+  const Touch& t = it->second;
+  // Screen y points down; a joystick pushed up reads +y.
+  touchAxes_[t.axis] = {Clamp1((point.x - t.center.x) / t.radius), Clamp1((t.center.y - point.y) / t.radius)};
+}
+
+void SdlInput::TouchUp(const std::string& id) {
+  auto it = touches_.find(id);
+  if (it == touches_.end()) return;
+  const Touch t = it->second;
+  touches_.erase(it);
+  if (!t.button.empty()) Holder(t.button, id, false);
+  if (!t.axis.empty()) {
+    touchAxes_[t.axis] = Vec2{};
+    UpdateAxis(t.axis);
+  }
 }
 
 void SdlInput::ReleaseAll() {
   const std::vector<std::string> down(keysDown_.begin(), keysDown_.end());
   for (const std::string& k : down) KeyUp(k);
+  std::vector<std::string> touching;
+  for (const auto& [id, touch] : touches_) touching.push_back(id);
+  for (const std::string& id : touching) TouchUp(id);
   mouseLook_ = false;
   mouseMotion_ = Vec2{};
 }
@@ -262,6 +325,7 @@ void SdlInput::UpdateAxis(const std::string& axis) {
   if (axis == kMoveAxis) v = v + padSticks_[0];
   if (axis == kLookAxis) v = v + padSticks_[1] + mouseLookAxis_;
   if (auto s = scriptAxes_.find(axis); s != scriptAxes_.end()) v = v + s->second;
+  if (auto t = touchAxes_.find(axis); t != touchAxes_.end()) v = v + t->second;
   v = {Clamp1(v.x), Clamp1(v.y)};
   auto it = applied_.find(axis);
   if (it != applied_.end() && it->second.x == v.x && it->second.y == v.y) return;

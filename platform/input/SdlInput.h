@@ -76,6 +76,11 @@ class SdlInput final : public InputService {
   void Holder(const std::string& button, const std::string& source, bool down);
   void UpdateAxis(const std::string& axis);
   void PadAxis(int axis, float value);
+  // A finger (or the left mouse button) on an on-screen joystick or held button drives the
+  // service's axis or button of that name, which the widget reads, so a recording holds it too.
+  bool TouchDown(const std::string& id, Vec2 point);
+  void TouchMove(const std::string& id, Vec2 point);
+  void TouchUp(const std::string& id);
 
   World& world_;
   KeyBindings bindings_;
@@ -95,7 +100,15 @@ class SdlInput final : public InputService {
   Vec2 pointer_{};
   bool pointerDown_ = false;
   std::vector<std::string> windowCommands_;
-  std::map<int, void*> controllers_;  // instance id -> SDL_GameController
+  struct Touch {
+    std::string axis;    // a joystick's, or empty
+    std::string button;  // a held button's, or empty
+    Vec2 center{};
+    float radius = 1;
+  };
+  std::map<std::string, Touch> touches_;                // finger id ("mouse", "finger:N") -> what it holds
+  std::map<std::string, Vec2, std::less<>> touchAxes_;  // axis -> the touch's push
+  std::map<int, void*> controllers_;                    // instance id -> SDL_GameController
   bool padsStarted_ = false;
 };
 

@@ -156,6 +156,16 @@ inline SDL_Event MouseMotionEvent(int x, int y, int dx, int dy) {
   return e;
 }
 
+/// A finger at window pixels (x, y) of a window `size` big, as SDL gives it: in fractions.
+inline SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, Vec2 at, Vec2 size = {1280, 720}) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = at.x / size.x;
+  e.tfinger.y = at.y / size.y;
+  return e;
+}
+
 inline SDL_Event FocusLostEvent() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
+#include "platform/ui/Layout.h"
 #include "tests/platform/input/InputFixture.h"
 
 namespace engine {
@@ -212,6 +213,84 @@ TEST_F(InputTest, WindowKeysAreHandedToTheWindowAndUnboundKeysLeftAlone) {
   EXPECT_FALSE(input->HandleEvent(KeyEvent(SDL_SCANCODE_F7, true)));
   EXPECT_EQ(input->TakeWindowCommands(), (std::vector<std::string>{"help", "record"}));
   EXPECT_TRUE(input->TakeWindowCommands().empty());
+}
+
+// A canvas of its own: a look stick at the bottom left (x 40..240, y 480..680 on a 1280x720
+// window, its middle at 140, 580) and a gas pedal at the bottom right.
+struct TouchTest : InputTest {
+  Joystick* stick = nullptr;
+  void SetUp() override {
+    InputTest::SetUp();
+    GameObject& screen = world.CreateObject("TouchScreen");
+    screen.AddComponent<Canvas>();
+    GameObject& s = world.CreateObject("LookStick", &screen);
+    auto& r = s.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    r.position = {40, 40};
+    r.size = {200, 200};
+    s.AddComponent<Image>();
+    stick = &s.AddComponent<Joystick>();
+    stick->axis = "JoyStick2";
+    GameObject& pedal = world.CreateObject("GasPedal", &screen);
+    auto& pr = pedal.AddComponent<RectTransform>();
+    pr.anchorMin = pr.anchorMax = pr.pivot = {1, 0};
+    pr.position = {-40, 40};
+    pr.size = {120, 120};
+    pedal.AddComponent<Image>();
+    pedal.AddComponent<HoldButton>().button = "Gas";
+    input->SetWindowSize({1280, 720});
+  }
+};
+
+TEST_F(TouchTest, AFingerOnTheJoystickPushesItsAxisUntilItLifts) {
+  Send(FingerEvent(SDL_FINGERDOWN, 3, {140, 580}));
+  Frame();
+  EXPECT_FLOAT_EQ(stick->Read().x, 0);
+  Send(FingerEvent(SDL_FINGERMOTION, 3, {190, 530}));
+  Frame();
+  EXPECT_NEAR(stick->Read().x, 0.5f, 1e-4);
+  EXPECT_NEAR(stick->Read().y, 0.5f, 1e-4);            // up the screen is up the stick
+  Send(FingerEvent(SDL_FINGERMOTION, 3, {600, 580}));  // dragged far past the edge
+  Frame();
+  EXPECT_FLOAT_EQ(stick->Read().x, 1);
+  Send(FingerEvent(SDL_FINGERUP, 3, {600, 580}));
+  Frame();
+  EXPECT_FLOAT_EQ(stick->Read().x, 0);
+  EXPECT_FLOAT_EQ(input->GetAxis("JoyStick2").x, 0);
+}
+
+TEST_F(TouchTest, TheMouseDragsTheJoystickAsAFingerWould) {
+  Send(MouseButtonEvent(SDL_BUTTON_LEFT, true, 140, 580));
+  Send(MouseMotionEvent(90, 580, -50, 0));
+  Frame();
+  EXPECT_NEAR(stick->Read().x, -0.5f, 1e-4);
+  Send(MouseButtonEvent(SDL_BUTTON_LEFT, false, 90, 580));
+  Frame();
+  EXPECT_FLOAT_EQ(stick->Read().x, 0);
+}
+
+TEST_F(TouchTest, AFingerOnThePedalHoldsItsButtonAndTwoFingersAreApart) {
+  Send(FingerEvent(SDL_FINGERDOWN, 1, {1180, 620}));  // the pedal
+  Send(FingerEvent(SDL_FINGERDOWN, 2, {140, 580}));   // the stick, at the same time
+  Send(FingerEvent(SDL_FINGERMOTION, 2, {140, 480}));
+  Frame();
+  EXPECT_TRUE(input->IsButtonHeld("Gas"));
+  EXPECT_FLOAT_EQ(stick->Read().y, 1);
+  Send(FingerEvent(SDL_FINGERUP, 2, {140, 480}));
+  Frame();
+  EXPECT_TRUE(input->IsButtonHeld("Gas"));
+  EXPECT_FLOAT_EQ(stick->Read().y, 0);
+  Send(FingerEvent(SDL_FINGERUP, 1, {1180, 620}));
+  Frame();
+  EXPECT_TRUE(input->IsButtonReleased("Gas"));
+}
+
+TEST_F(TouchTest, AHiddenJoystickCannotBeTouched) {
+  stick->GetGameObject().FindComponent<Image>()->SetEnabled(false);
+  EXPECT_FALSE(input->HandleEvent(FingerEvent(SDL_FINGERDOWN, 3, {140, 580})));
+  Send(FingerEvent(SDL_FINGERMOTION, 3, {190, 530}));
+  Frame();
+  EXPECT_FLOAT_EQ(input->GetAxis("JoyStick2").x, 0);
 }
 
 // Through SDL's own queue, as the window reads it: the offscreen video driver needs no display.
