@@ -236,7 +236,15 @@ std::vector<const InputAction*> KeyBindings::ActionsOf(std::string_view key) con
 
 std::vector<std::pair<std::string, std::string>> KeyBindings::HelpLines() const {
   std::vector<std::pair<std::string, std::string>> lines;
-  for (const InputAction& a : actions_) lines.emplace_back(a.keys.empty() ? "(none)" : JoinKeys(a.keys), a.description);
+  for (const InputAction& a : actions_) {
+    const std::string keys = a.keys.empty() ? "(none)" : JoinKeys(a.keys);
+    // Two actions on the same keys (fire clicks and holds) read as one line.
+    if (!lines.empty() && lines.back().first == keys && !a.keys.empty()) {
+      lines.back().second += "; " + a.description;
+    } else {
+      lines.emplace_back(keys, a.description);
+    }
+  }
   lines.emplace_back("left stick", "move");
   lines.emplace_back("right stick, mouse (right button)", "look");
   return lines;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/base/Log.h"
@@ -128,7 +129,10 @@ TEST(KeyBindings, TheHelpListsEveryActionWithTheKeysInForce) {
   EXPECT_EQ(keysFor("jump"), "Left Shift");
   EXPECT_EQ(keysFor("rockets"), "(none)");
   EXPECT_EQ(keysFor("move forward"), "W, Up");
-  EXPECT_GE(lines.size(), b.Actions().size());
+  EXPECT_EQ(keysFor("fire; fire, held down"), "F, Left Ctrl, pad:rightshoulder");  // one line for one set of keys
+  b.Apply("fire_held = G\n", "test");
+  const auto apart = b.HelpLines();
+  EXPECT_EQ(std::count_if(apart.begin(), apart.end(), [](const auto& l) { return l.second == "fire"; }), 1);
 }
 
 }  // namespace
