@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -217,6 +219,47 @@ TEST_F(SoundTest, NoAudioDeviceIsOneLineAndTheGameGoesOnSilent) {
   EXPECT_TRUE(s.IsPlaying());  // the game's own clock of it runs on
   for (int i = 0; i < 6; ++i) world.Frame();
   EXPECT_FALSE(s.IsPlaying());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every clip a scene or template names is made by scripts/make-sounds at build time, and the
+// mixer reads it: a scene that names a clip nobody makes fails here, not silently in the game.
+TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
+  const std::filesystem::path sounds = FORMSHIFT_SOUNDS_DIR;
+  if (!std::filesystem::exists(sounds / "made")) GTEST_SKIP() << "sox is not installed: no clips were made";
+  const std::regex clip("\"clip\"\\s*:\\s*\"([^\"]*)\"");
+  std::set<std::string> named;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FORMSHIFT_CONTENT_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), clip); m != std::sregex_iterator(); ++m) {
+      if (!(*m)[1].str().empty()) named.insert((*m)[1].str());
+    }
+  }
+  ASSERT_FALSE(named.empty());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  World world;
+  std::string error;
+  auto sound = SoundSystem::Open(world, sounds, error);
+  ASSERT_TRUE(sound) << error;
+  LogCapture log;
+  for (const std::string& name : named) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::exists(sounds / (name + ".wav"))) << "add a line for it to scripts/make-sounds";
+    auto& s = world.CreateObject(name).AddComponent<AudioSource>();
+    s.clip = name;
+    s.Play();
+  }
+  world.Frame();
+  sound->Update();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(sound->PlayingChannels(), static_cast<int>(named.size()));
 }
 
 }  // namespace
