@@ -150,6 +150,15 @@ std::string ScriptRunner::State::Release(const Command& c) {
   return "released from the next frame";
 }
 
+std::string ScriptRunner::State::Pointer(const Command& c) {
+  const std::string& state = c.args[2].text;
+  if (c.args[2].quoted || (state != "down" && state != "up")) CannotRun("the pointer is down or up");
+  const Vec2 at{Arg(c.args[0]), Arg(c.args[1])};
+  if (!world.GetServices().GetInput().SetPointer(at, state == "down"))
+    CannotRun("this input cannot be driven by a script");
+  return "pointer " + state + " at " + Number(at.x) + " " + Number(at.y) + " from the next frame";
+}
+
 // Keys and clicks go through the window's own devices, as a player's would: the key bindings,
 // the widgets under the pointer, and a recording see them like any others.
 void ScriptRunner::State::Send(const DeviceInput& input) {

@@ -77,6 +77,7 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
       {"stick", "W N N", "stick NAME X Y", &S::Stick},
       {"hold", "W", "hold BUTTON", &S::Hold},
       {"release", "W", "release BUTTON", &S::Release},
+      {"pointer", "N N W", "pointer X Y down|up", &S::Pointer},
       {"key", "W", "key KEY", &S::Key},
       {"key down", "W", "key down KEY", &S::KeyDown},
       {"key up", "W", "key up KEY", &S::KeyUp},

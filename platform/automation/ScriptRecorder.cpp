@@ -164,6 +164,11 @@ void ScriptRecorder::Tap(const GameObject& object) {
   Line("tap " + Word(objects_.FormOf(object)));
 }
 
+void ScriptRecorder::Pointer(Vec2 position, bool down) {
+  FlushFrames();
+  Line("pointer " + FloatText(position.x) + " " + FloatText(position.y) + (down ? " down" : " up"));
+}
+
 std::string ScriptRecorder::Word(std::string_view text) {
   bool plain = !text.empty() && text.front() != '#';
   for (char c : text) {

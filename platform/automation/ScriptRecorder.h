@@ -47,6 +47,7 @@ class ScriptRecorder {
   void Press(const GameObject& object);
   void Type(const GameObject& object, std::string_view text);
   void Tap(const GameObject& object);
+  void Pointer(Vec2 position, bool down);
 
   /// Before each frame of the world: the first one writes the state the recording starts from
   /// (the store, the time scale, the seed, what is held).

@@ -141,6 +141,7 @@ struct ScriptRunner::State {
   std::string Stick(const Command&);
   std::string Hold(const Command&);
   std::string Release(const Command&);
+  std::string Pointer(const Command&);
   std::string Key(const Command&);
   std::string KeyDown(const Command&);
   std::string KeyUp(const Command&);

@@ -130,9 +130,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         return true;
       }
       if (e.button.button == SDL_BUTTON_LEFT) {
-        pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        pointerDown_ = down;
-        state_.SetPointer(pointer_, pointerDown_);
+        PointerAt({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, down);
         if (down) return TouchDown("mouse", pointer_);
         TouchUp("mouse");
       }
@@ -140,11 +138,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-      if (pointerDown_) {
-        state_.SetPointer(pointer_, true);
-        TouchMove("mouse", pointer_);
-      }
+      PointerAt({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, pointerDown_);
+      if (pointerDown_) TouchMove("mouse", pointer_);
       if (mouseLook_) {
         mouseMotion_.x += static_cast<float>(e.motion.xrel);
         mouseMotion_.y += static_cast<float>(e.motion.yrel);
@@ -155,9 +150,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      pointer_ = {e.tfinger.x * windowSize_.x, e.tfinger.y * windowSize_.y};
-      pointerDown_ = e.type != SDL_FINGERUP;
-      state_.SetPointer(pointer_, pointerDown_);
+      PointerAt({e.tfinger.x * windowSize_.x, e.tfinger.y * windowSize_.y}, e.type != SDL_FINGERUP);
       const std::string id = "finger:" + std::to_string(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) return TouchDown(id, pointer_);
       if (e.type == SDL_FINGERMOTION) TouchMove(id, pointer_);
@@ -196,7 +189,30 @@ void SdlInput::PadAxis(int axis, float raw) {
   }
 }
 
+void SdlInput::PointerAt(Vec2 point, bool down) {
+  pointer_ = point;
+  const bool edge = down != pointerDown_;
+  pointerDown_ = down;
+  if (edge) ApplyPointer();
+}
+
+void SdlInput::ApplyPointer() {
+  if (pointer_.x == appliedPointer_.x && pointer_.y == appliedPointer_.y && pointerDown_ == appliedDown_) return;
+  appliedPointer_ = pointer_;
+  appliedDown_ = pointerDown_;
+  state_.SetPointer(pointer_, pointerDown_);
+  if (recorder_) recorder_->Pointer(pointer_, pointerDown_);
+}
+
+bool SdlInput::SetPointer(Vec2 position, bool down) {
+  pointer_ = position;
+  pointerDown_ = down;
+  ApplyPointer();
+  return true;
+}
+
 void SdlInput::BeforeFrame() {
+  ApplyPointer();
   mouseLookAxis_ = {Clamp1(mouseMotion_.x / kMouseFullLook), Clamp1(-mouseMotion_.y / kMouseFullLook)};
   mouseMotion_ = Vec2{};
   UpdateAxis(kMoveAxis);
@@ -269,6 +285,8 @@ void SdlInput::SetRecorder(ScriptRecorder* recorder) {
   recorder_ = recorder;
   if (!recorder_) return;
   for (const auto& [axis, value] : applied_) recorder_->Stick(axis, value);
+  if (appliedDown_ || appliedPointer_.x != 0 || appliedPointer_.y != 0)
+    recorder_->Pointer(appliedPointer_, appliedDown_);
   for (const auto& [button, sources] : holders_) {
     if (!sources.empty()) recorder_->Hold(button);
   }

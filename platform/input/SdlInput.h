@@ -68,6 +68,7 @@ class SdlInput final : public InputService {
   bool SetAxis(std::string_view name, Vec2 value) override;
   bool PressButton(std::string_view name) override;
   bool ReleaseButton(std::string_view name) override;
+  bool SetPointer(Vec2 position, bool down) override;
 
  private:
   void KeyDown(const std::string& key);
@@ -76,6 +77,10 @@ class SdlInput final : public InputService {
   void Holder(const std::string& button, const std::string& source, bool down);
   void UpdateAxis(const std::string& axis);
   void PadAxis(int axis, float value);
+  // Going down or up reaches the game (and a recording) at once, with where it happened; moves
+  // between are handed on once a frame, where the last of them is all a frame can read.
+  void PointerAt(Vec2 point, bool down);
+  void ApplyPointer();
   // A finger (or the left mouse button) on an on-screen joystick or held button drives the
   // service's axis or button of that name, which the widget reads, so a recording holds it too.
   bool TouchDown(const std::string& id, Vec2 point);
@@ -99,6 +104,8 @@ class SdlInput final : public InputService {
   Vec2 mouseLookAxis_{};
   Vec2 pointer_{};
   bool pointerDown_ = false;
+  Vec2 appliedPointer_{};
+  bool appliedDown_ = false;
   std::vector<std::string> windowCommands_;
   struct Touch {
     std::string axis;    // a joystick's, or empty

@@ -18,12 +18,13 @@
 namespace engine::testing {
 
 /// Moves its object by the joystick it is given, 3 m/s at full tilt; a "Jump" press lifts it 1 m.
-/// Its Save operation adds one to the stored "Coins".
+/// Its Save operation adds one to the stored "Coins"; it sums how far the pointer is dragged.
 class Walker : public Behaviour {
  public:
   static constexpr const char* kTypeName = "Walker";
   Ref<Joystick> stick;
   int clicks = 0;
+  float dragged = 0;
 
   void Update() override {
     const Vec2 v = stick ? stick->Read() : Vec2{};
@@ -31,7 +32,9 @@ class Walker : public Behaviour {
     Vec3 p = t.GetPosition();
     p.x += v.x * 3 * GetWorld().GetDeltaTime();
     p.z += v.y * 3 * GetWorld().GetDeltaTime();
-    if (GetWorld().GetServices().GetInput().IsButtonPressed("Jump")) p.y += 1;
+    const InputService& input = GetWorld().GetServices().GetInput();
+    if (input.IsButtonPressed("Jump")) p.y += 1;
+    dragged += input.GetPointerDelta().x;  // a drag turns the showcase, say
     t.SetPosition(p);
   }
   void Save() {
@@ -46,6 +49,7 @@ class Walker : public Behaviour {
   static void Describe(TypeBuilder<Walker>& t) {
     t.Field("stick", &Walker::stick)
         .Field("clicks", &Walker::clicks)
+        .Field("dragged", &Walker::dragged)
         .Operation("Save", &Walker::Save)
         .Operation("SaveName", &Walker::SaveName);
   }

@@ -84,7 +84,24 @@ Drive PlayerSession() {
     field.FindComponent<InputField>()->Type("Robo \"X\" the 2nd");
   };
   d[50] = [](SdlInput& in, World&, ScriptRecorder&) { in.HandleEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, 0)); };
-  d[55] = key(SDL_SCANCODE_ESCAPE, true);  // Pause_Btn
+  d[55] = key(SDL_SCANCODE_ESCAPE, true);              // Pause_Btn
+  d[57] = [](SdlInput& in, World&, ScriptRecorder&) {  // a drag that lands, moves and lifts in two frames
+    in.HandleEvent(MouseMotionEvent(600, 100, 0, 0));
+    in.HandleEvent(MouseButtonEvent(SDL_BUTTON_LEFT, true, 610, 100));
+    in.HandleEvent(MouseMotionEvent(640, 104, 30, 4));
+  };
+  d[58] = [](SdlInput& in, World&, ScriptRecorder&) {
+    in.HandleEvent(MouseMotionEvent(650, 104, 10, 0));
+    in.HandleEvent(MouseMotionEvent(700, 110, 50, 6));
+  };
+  d[60] = [](SdlInput& in, World&, ScriptRecorder&) {
+    in.HandleEvent(MouseButtonEvent(SDL_BUTTON_LEFT, false, 700, 110));
+  };
+  d[62] = [](SdlInput& in, World&, ScriptRecorder&) {  // a finger taps and drags within one frame
+    in.HandleEvent(FingerEvent(SDL_FINGERDOWN, 5, {100, 100}));
+    in.HandleEvent(FingerEvent(SDL_FINGERMOTION, 5, {180, 100}));
+  };
+  d[64] = [](SdlInput& in, World&, ScriptRecorder&) { in.HandleEvent(FingerEvent(SDL_FINGERUP, 5, {180, 100})); };
   return d;
 }
 
@@ -92,6 +109,7 @@ struct Recorded {
   std::map<std::string, Vec3> positions;
   std::map<std::string, PrefValue, std::less<>> prefs;
   float nextRandom = 0;
+  float dragged = 0;
   std::string script;
 };
 
@@ -124,6 +142,7 @@ Recorded Record(const TempDir& dir, const Drive& drive, int frames) {
   r.positions = Positions(*world);
   r.prefs = world->Prefs().Entries();
   r.nextRandom = world->GetRandom().Value();
+  r.dragged = world->Find("Player")->FindComponent<Walker>()->dragged;
   r.script = ReadFile(dir.path / "session.fsa");
   return r;
 }
@@ -134,6 +153,7 @@ struct Replayed {
   std::map<std::string, Vec3> positions;
   std::map<std::string, PrefValue, std::less<>> prefs;
   float nextRandom = 0;
+  float dragged = 0;
 };
 
 // As `formshift run --headless --script` does: a fresh store, the first scene, the runner.
@@ -150,6 +170,7 @@ Replayed Replay(const TempDir& dir, const std::string& script, const std::string
   r.positions = Positions(*world);
   r.prefs = world->Prefs().Entries();
   r.nextRandom = world->GetRandom().Value();
+  r.dragged = world->Find("Player")->FindComponent<Walker>()->dragged;
   return r;
 }
 
@@ -178,6 +199,8 @@ TEST(RecordReplay, AReplayEndsWhereThePlayerEnded) {
   }
   EXPECT_EQ(replay.prefs, played.prefs);
   EXPECT_EQ(replay.nextRandom, played.nextRandom);
+  EXPECT_FLOAT_EQ(played.dragged, 90 + 80);  // 610 -> 700 with the mouse, 100 -> 180 with a finger
+  EXPECT_FLOAT_EQ(replay.dragged, played.dragged);
 
   // And the saved progress is on disk, not only in memory.
   auto reopened = SqlitePrefStore::Open((dir.path / "replayed.db").string());
