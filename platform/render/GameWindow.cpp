@@ -4,12 +4,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 
 #include "platform/core/World.h"
 #include "platform/render/Gl.h"
+#include "platform/render/PngFiles.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/Textures.h"
 #include "platform/render/UiDrawer.h"
@@ -27,7 +27,7 @@ uint64_t Now() { return SDL_GetPerformanceCounter(); }
 std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowSettings& settings, std::string& error) {
   std::unique_ptr<Window> window = Window::Open(settings, error);
   if (!window) return nullptr;
-  std::unique_ptr<GameWindow> gw(new GameWindow(world, std::move(window)));
+  std::unique_ptr<GameWindow> gw(new GameWindow(world, std::move(window), settings.font));
   if (!gw->scene_->GetError().empty()) {
     error = gw->scene_->GetError();
     return nullptr;
@@ -35,8 +35,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowSettings&
   return gw;
 }
 
-GameWindow::GameWindow(World& world, std::unique_ptr<Window> window)
+GameWindow::GameWindow(World& world, std::unique_ptr<Window> window, const std::string& font)
     : world_(world), window_(std::move(window)), pointer_(world) {
+  fixedSurface_ = window_->GetDriver() == "offscreen";
+  openedSize_ = window_->GetSize();
   IMGUI_CHECKVERSION();
   imgui_ = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -47,12 +49,17 @@ GameWindow::GameWindow(World& world, std::unique_ptr<Window> window)
   ImGui_ImplOpenGL3_Init("#version 330 core");
   textures_ = std::make_unique<TextureCache>();
   scene_ = std::make_unique<SceneDrawer>(*textures_);
-  ui_ = std::make_unique<UiDrawer>(*textures_);
+  ui_ = std::make_unique<UiDrawer>(*textures_, font);
   world_.SetRenderer([this] { Render(); });
 }
 
 GameWindow::~GameWindow() {
   world_.SetRenderer(nullptr);
+  if (targetFbo_) {
+    glDeleteFramebuffers(1, &targetFbo_);
+    glDeleteRenderbuffers(1, &targetColor_);
+    glDeleteRenderbuffers(1, &targetDepth_);
+  }
   ui_.reset();
   scene_.reset();
   textures_.reset();
@@ -125,6 +132,14 @@ void GameWindow::Frame(double realDelta) {
   current_ = FrameTimes{};
   world_.Frame(realDelta);
   const uint64_t t2 = Now();
+  if (drewToTarget_) {
+    int surfaceW = 0, surfaceH = 0;
+    SDL_GL_GetDrawableSize(window_->GetSdlWindow(), &surfaceW, &surfaceH);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, surfaceW, surfaceH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (afterFrame_) afterFrame_();
   window_->Present();
   const uint64_t t3 = Now();
@@ -153,7 +168,8 @@ void GameWindow::FrameAtRealSpeed() {
 
 void GameWindow::RunUntilClosed() {
   uint64_t last = Now();
-  while (!closed_) {
+  // The game's own quit (a menu's Quit button) is read after each frame, never inside one.
+  while (!closed_ && !world_.GetServices().GetQuit().IsQuitRequested()) {
     if (fixedStep_) {
       FrameAtRealSpeed();
       last = Now();
@@ -168,8 +184,31 @@ void GameWindow::RunUntilClosed() {
   }
 }
 
+void GameWindow::EnsureTarget(Vec2 size) {
+  const int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+  if (targetFbo_ && w == targetWidth_ && h == targetHeight_) return;
+  if (!targetFbo_) {
+    glGenFramebuffers(1, &targetFbo_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  targetWidth_ = w;
+  targetHeight_ = h;
+}
+
 void GameWindow::Render() {
   const Vec2 size = window_->GetSize();
+  // A window's own surface follows its size, except the offscreen driver's, made once at opening.
+  drewToTarget_ = fixedSurface_ && (size.x != openedSize_.x || size.y != openedSize_.y);
+  if (drewToTarget_) EnsureTarget(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, drewToTarget_ ? targetFbo_ : 0);
   const uint64_t t0 = Now();
   scene_->Draw(world_, size);
   const uint64_t t1 = Now();
@@ -222,17 +261,31 @@ void GameWindow::DrawOverlay() {
 
 std::vector<unsigned char> GameWindow::Capture(int& width, int& height) {
   Render();
-  return window_->ReadPixels(width, height);
+  const Vec2 size = window_->GetSize();
+  width = static_cast<int>(size.x);
+  height = static_cast<int>(size.y);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, drewToTarget_ ? targetFbo_ : 0);
+  glReadBuffer(drewToTarget_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL counts rows from the bottom.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+  }
+  return pixels;
 }
 
 std::string GameWindow::Screenshot(const std::string& path) {
   int w = 0, h = 0;
   std::vector<unsigned char> pixels = Capture(w, h);
-  if (w <= 0 || h <= 0) return "the window has no pixels to write";
   // Opaque: the back buffer's alpha is whatever blending left there.
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) return "cannot write " + path;
-  return "";
+  return WritePng(path, w, h, pixels);
 }
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class GameWindow {
   void Frame(double realDelta);
   /// One frame of the headless step, then waits out the rest of it: a script at real speed.
   void FrameAtRealSpeed();
-  /// Frames at the pace of the clock until the window is closed (or the game quits).
+  /// Frames at the pace of the clock until the window is closed or the game asks to quit.
   void RunUntilClosed();
   bool IsClosed() const { return closed_; }
   void RequestClose() { closed_ = true; }
@@ -81,10 +81,11 @@ class GameWindow {
   const FrameTimes& GetLastTimes() const { return last_; }
 
  private:
-  GameWindow(World& world, std::unique_ptr<Window> window);
+  GameWindow(World& world, std::unique_ptr<Window> window, const std::string& font);
   void HandleEvent(const SDL_Event& e);
   Vec2 PointerPixels(int x, int y) const;
-  void Render();  // the world's drawing phase
+  void Render();  // the world's drawing phase, into target_
+  void EnsureTarget(Vec2 size);
   void DrawOverlay();
 
   World& world_;
@@ -102,6 +103,14 @@ class GameWindow {
   FrameTimes current_, last_;
   std::array<double, 120> history_{};  // totals of the last frames, for the overlay's graph
   std::size_t historyAt_ = 0;
+  // An offscreen window keeps the surface it opened with: once resized, frames are drawn into a
+  // target of the new size and copied over when shown (a copy that costs llvmpipe several ms, so
+  // only then). Screenshots read whichever was drawn.
+  bool fixedSurface_ = false;
+  Vec2 openedSize_;
+  bool drewToTarget_ = false;
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   uint64_t paceStart_ = 0;
   uint64_t framesPaced_ = 0;
 };

@@ -19,18 +19,24 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
+flat out float vEmissive;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormal * aNormal;
+  vColor = iColor;
+  vEmissive = iEmissive;
   vUv = aUv;
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
@@ -42,13 +48,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform bool uEmissive;
+in vec4 vColor;
+flat in float vEmissive;
 uniform bool uTextured;
 uniform sampler2D uTex;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uAmbient;
@@ -57,10 +62,10 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if (uTextured) base *= texture(uTex, vUv);
   vec3 c;
-  if (uEmissive) {
+  if (vEmissive > 0.5) {
     c = base.rgb * 1.4;
   } else {
     vec3 n = normalize(vNormal);
@@ -69,12 +74,8 @@ void main() {
     if (uShadows && diffuse > 0.0) {
       vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
       if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) {
-        float bias = 0.002;
-        lit = 0.0;
-        for (int i = -1; i <= 1; i += 2)
-          for (int j = -1; j <= 1; j += 2)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(i, j) * 0.5 * uShadowTexel, p.z - bias));
-        lit *= 0.25;
+        // One lookup: linear filtering of the depth comparison softens the edge by itself.
+        lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
       }
     }
     // A little light from the sky side keeps faces away from the sun readable.
@@ -90,9 +91,9 @@ void main() {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -183,6 +184,7 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
   plane_ = MakeMesh(MakePlaneMesh());
   sphere_ = MakeMesh(MakeSphereMesh(20, 12));
   cylinder_ = MakeMesh(MakeCylinderMesh(20));
+  glGenBuffers(1, &instanceVbo_);
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -195,6 +197,8 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo_);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
   glDrawBuffer(GL_NONE);
@@ -203,7 +207,7 @@ SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
     Log::Warning("the shadow map cannot be drawn on this GL; the scene is drawn without shadows");
     shadows_ = false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -211,6 +215,7 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
   }
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteProgram(program_);
@@ -309,25 +314,79 @@ void SceneDrawer::Collect(const World& world) {
   }
 }
 
+namespace {
+constexpr int kInstanceFloats = 16 + 9 + 4 + 1;  // model, normal matrix, colour, emissive
+}  // namespace
+
+void SceneDrawer::BuildBatches() {
+  // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling the
+  // whole shadow map with it was most of the pass's cost on a software renderer.
+  auto caster = [this](const Item& it) { return !it.emissive && it.mesh != &plane_; };
+  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return caster(a) && !caster(b);
+  });
+  batches_.clear();
+  instanceData_.resize(items_.size() * kInstanceFloats);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    float* f = &instanceData_[i * kInstanceFloats];
+    std::copy(std::begin(it.model.m), std::end(it.model.m), f);
+    std::copy(std::begin(it.normal), std::end(it.normal), f + 16);
+    f[25] = it.color.r, f[26] = it.color.g, f[27] = it.color.b, f[28] = it.color.a;
+    f[29] = it.emissive ? 1.0f : 0.0f;
+    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture) {
+      Batch b;
+      b.mesh = it.mesh;
+      b.texture = it.texture;
+      b.first = b.casterFirst = static_cast<int>(i);
+      batches_.push_back(b);
+    }
+    ++batches_.back().count;
+    if (caster(it)) ++batches_.back().casters;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+void SceneDrawer::BindInstances(const Mesh& mesh, int first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const std::size_t base = static_cast<std::size_t>(first) * stride;
+  auto attribute = [&](GLuint location, GLint size, std::size_t floatOffset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + floatOffset * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, c * 4);
+  for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, 16 + c * 3);
+  attribute(10, 4, 25);
+  attribute(11, 1, 29);
+}
+
 void SceneDrawer::ShadowPass(Vec3 focus) {
   const Vec3 sun = Normalized(light_.sun);
   Vec3 right, up;
   LookFrame(sun, right, up);
   const float reach = 28;
   lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  const GLint model = U(depthProgram_, "uModel");
-  for (const Item& it : items_) {
-    if (it.emissive) continue;  // effects glow; they cast nothing
-    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  for (const Batch& b : batches_) {
+    if (b.casters == 0) continue;
+    BindInstances(*b.mesh, b.casterFirst);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.casters);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
@@ -342,23 +401,17 @@ void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
   glUniform2f(U(program_, "uFog"), light_.fogStart, light_.fogEnd);
   glUniform3f(U(program_, "uEye"), eye.x, eye.y, eye.z);
   glUniform1i(U(program_, "uShadows"), withShadows ? 1 : 0);
-  glUniform1f(U(program_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
   glUniform1i(U(program_, "uTex"), 0);
   glUniform1i(U(program_, "uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint model = U(program_, "uModel"), normal = U(program_, "uNormalMat"), color = U(program_, "uColor"),
-              emissive = U(program_, "uEmissive"), textured = U(program_, "uTextured");
-  for (const Item& it : items_) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, it.model.m);
-    glUniformMatrix3fv(normal, 1, GL_FALSE, it.normal);
-    glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
-    glUniform1i(emissive, it.emissive ? 1 : 0);
-    glUniform1i(textured, it.texture ? 1 : 0);
-    if (it.texture) glBindTexture(GL_TEXTURE_2D, it.texture);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+  const GLint textured = U(program_, "uTextured");
+  for (const Batch& b : batches_) {
+    glUniform1i(textured, b.texture ? 1 : 0);
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+    BindInstances(*b.mesh, b.first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
   }
   glBindVertexArray(0);
 }
@@ -374,6 +427,7 @@ void SceneDrawer::Draw(World& world, Vec2 size) {
   if (!error_.empty()) return;
   Collect(world);
   shapesDrawn_ = static_cast<int>(items_.size());
+  BuildBatches();
   const ViewSetup view = ChooseView(world);
   Vec3 right, up;
   LookFrame(view.forward, right, up);

@@ -89,6 +89,16 @@ class SceneDrawer {
   void AddShape(const Shape& shape);
   void AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex, bool emissive,
                const Mesh& mesh);
+  // Items of one mesh and texture draw as one instanced call; within a batch the shadow casters
+  // come first, so the shadow pass draws a prefix of it.
+  struct Batch {
+    const Mesh* mesh = nullptr;
+    unsigned texture = 0;
+    int first = 0, count = 0;
+    int casterFirst = 0, casters = 0;
+  };
+  void BuildBatches();
+  void BindInstances(const Mesh& mesh, int first);
   void ShadowPass(Vec3 focus);
   void ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows);
 
@@ -103,6 +113,9 @@ class SceneDrawer {
   bool minimap_ = true;
   Lighting light_;
   std::vector<Item> items_;
+  std::vector<Batch> batches_;
+  std::vector<float> instanceData_;
+  unsigned instanceVbo_ = 0;
   std::vector<Particle> particles_;
   std::function<void(const World&, std::vector<Particle>&)> particleSource_;
   int shapesDrawn_ = 0;

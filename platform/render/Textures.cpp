@@ -75,7 +75,12 @@ unsigned TextureCache::Get(std::string_view name) {
   Entry e;
   const std::string relative = std::filesystem::path(key).has_extension() ? key : "sprites/" + key + ".png";
   std::string error;
-  const auto path = ContentRoot::Resolve(relative, error);
+  auto path = ContentRoot::Resolve(relative, error);
+  std::error_code ec;
+  if (path && !std::filesystem::is_regular_file(*path, ec)) {
+    error = "no file " + relative + " in " + ContentRoot::Get().string();
+    path.reset();
+  }
   if (path) {
     int w = 0, h = 0, channels = 0;
     if (unsigned char* data = stbi_load(path->c_str(), &w, &h, &channels, 4)) {
@@ -87,8 +92,7 @@ unsigned TextureCache::Get(std::string_view name) {
   }
   if (!e.texture) {
     // Once per name: the cache remembers it, so the next frames draw the placeholder in silence.
-    Log::Warning("picture \"" + key + "\" is missing (" + (error.empty() ? "no file " + relative : error) +
-                 "); a placeholder is drawn");
+    Log::Warning("picture \"" + key + "\" is missing (" + error + "); a placeholder is drawn");
     e.texture = Placeholder();
     e.missing = true;
   }

@@ -77,7 +77,7 @@ void UiDrawer::Draw(const World& world, Vec2 size, const UiPointer& pointer, ImD
       const float fill = std::clamp(image->fillAmount != image->fillAmount ? 0.0f : image->fillAmount, 0.0f, 1.0f);
       const ImVec2 fillEnd(r.x + r.width * fill, b.y);
       const unsigned tex = image->sprite.empty() ? 0 : textures_.Get(image->sprite);
-      const float alpha = disabled ? 0.75f : 1.0f;
+      const float alpha = 1.0f;
       if (fill > 0) {
         if (tex) {
           list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, fillEnd, ImVec2(0, 0),

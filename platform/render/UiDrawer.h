@@ -16,13 +16,11 @@ class World;
 class TextureCache;
 class UiPointer;
 
-/// The font the game's texts use; missing, ImGui's own is drawn (and that is logged once).
-inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 class UiDrawer {
  public:
-  /// Needs an ImGui context; adds the font to its atlas (before the atlas is built).
-  UiDrawer(TextureCache& textures, const std::string& fontPath = kUiFontPath);
+  /// Needs an ImGui context; adds the font to its atlas (before the atlas is built). A missing
+  /// font is logged once and ImGui's own is drawn instead.
+  UiDrawer(TextureCache& textures, const std::string& fontPath);
 
   /// Draws every widget of the world into `list`, for a window of `size` pixels.
   void Draw(const World& world, Vec2 size, const UiPointer& pointer, ImDrawList& list, double time);

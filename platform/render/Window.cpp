@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/render/Gl.h"
 
@@ -71,26 +70,6 @@ void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, 
 bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }
-
-std::vector<unsigned char> Window::ReadPixels(int& width, int& height) const {
-  const Vec2 size = GetSize();
-  width = static_cast<int>(size.x);
-  height = static_cast<int>(size.y);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // GL counts rows from the bottom.
-  for (int y = 0; y < height / 2; ++y) {
-    unsigned char* a = pixels.data() + static_cast<std::size_t>(y) * width * 4;
-    unsigned char* b = pixels.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-    std::memcpy(row.data(), a, row.size());
-    std::memcpy(a, b, row.size());
-    std::memcpy(b, row.data(), row.size());
-  }
-  return pixels;
-}
 
 std::string Window::GetDriver() const {
   const char* d = SDL_GetCurrentVideoDriver();

@@ -22,6 +22,8 @@ struct WindowSettings {
   /// Never shown on screen (tests and offscreen runs draw all the same).
   bool hidden = false;
   std::string title = "Formshift";
+  /// The texts' font (DejaVu Sans from fonts-dejavu-core by default).
+  std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
 class Window {
@@ -40,8 +42,6 @@ class Window {
   bool PollEvent(SDL_Event& event);
   /// Shows the frame drawn since the last call.
   void Present();
-  /// The back buffer's pixels, RGBA, rows from the top; read before Present.
-  std::vector<unsigned char> ReadPixels(int& width, int& height) const;
 
   SDL_Window* GetSdlWindow() const { return window_; }
   void* GetGlContext() const { return context_; }

@@ -1,7 +1,7 @@
 #include "platform/ui/Bindings.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace engine {

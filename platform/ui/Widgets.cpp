@@ -16,7 +16,17 @@ bool Button::Click() {
 }
 
 void InputField::Type(std::string value) {
-  if (characterLimit > 0 && value.size() > static_cast<std::size_t>(characterLimit)) value.resize(characterLimit);
+  // The limit counts characters: a cut inside a UTF-8 sequence would leave a broken name.
+  if (characterLimit > 0) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+      if (characters++ == static_cast<std::size_t>(characterLimit)) {
+        value.resize(i);
+        break;
+      }
+    }
+  }
   text = std::move(value);
   List<Binding> calls = onEndEdit;
   for (const Binding& b : calls) CallBinding(b);

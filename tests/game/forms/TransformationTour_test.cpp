@@ -7,6 +7,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -16,6 +17,8 @@ namespace {
 int Play(const std::string& script, std::string& output) {
   RegisterGameTypes();
   engine::World world;
+  // As the game does: the scene's animation clips are found through the content folder.
+  engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);
   std::ostringstream out;

@@ -1,0 +1,123 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/render/WindowFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Rgb;
+using testing::ToRgb;
+using testing::WindowTest;
+
+bool Reddish(Rgb c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool Greenish(Rgb c) { return c.g > 90 && c.g > 2 * c.r && c.g > 2 * c.b; }
+
+using SceneDrawing = WindowTest;
+
+TEST_F(SceneDrawing, AShapeInFrontOfTheCameraShowsInItsColourOnTheSky) {
+  Shape& box = AddShape("Box", ShapeKind::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+  Show();
+  EXPECT_TRUE(Reddish(At(320, 180))) << At(320, 180);
+  EXPECT_TRUE(At(5, 5).Near(ToRgb(lighting->skyColor), 3)) << "the sky is the scene's colour: " << At(5, 5);
+
+  // Behind the camera it is not seen; each kind of shape draws where it stands.
+  box.GetGameObject().GetTransform().SetPosition({0, 1, -20});
+  Show();
+  EXPECT_TRUE(At(320, 180).Near(ToRgb(lighting->skyColor), 3)) << At(320, 180);
+  for (ShapeKind kind : {ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Cylinder}) {
+    box.kind = kind;
+    box.GetGameObject().GetTransform().SetPosition({0, 1, 0});
+    Show();
+    EXPECT_TRUE(Reddish(At(320, 180))) << static_cast<int>(kind) << ": " << At(320, 180);
+    EXPECT_TRUE(At(320, 40).Near(ToRgb(lighting->skyColor), 3)) << static_cast<int>(kind) << " is no taller";
+  }
+}
+
+TEST_F(SceneDrawing, TheSunCastsShadowsAndFogHidesTheFar) {
+  // Looking straight down; the sun comes in at 45 degrees from the -x side.
+  lighting->sunDirection = {1, -1, 0};
+  camera->GetGameObject().GetTransform().SetPosition({0, 20, 0});
+  camera->GetGameObject().GetTransform().SetEulerAngles({90, 0, 0});
+  AddShape("Ground", ShapeKind::Plane, {0, 0, 0}, {60, 1, 60}, {0.8f, 0.8f, 0.8f});
+  Shape& roof = AddShape("Roof", ShapeKind::Box, {0, 3, 0}, {3, 0.2f, 3}, {0.9f, 0.1f, 0.1f});
+  // The roof covers x -1.5..1.5; its shadow falls 3 m further along +x, on open ground.
+  const int shade = 370, open = 250;
+  Show();
+  EXPECT_TRUE(Reddish(At(320, 180))) << At(320, 180);
+  EXPECT_LT(At(shade, 180).Sum() + 90, At(open, 180).Sum())
+      << "the ground in the roof's shadow is darker: " << At(shade, 180) << " against " << At(open, 180);
+
+  roof.emissive = true;
+  Show();
+  EXPECT_TRUE(At(shade, 180).Near(At(open, 180), 6)) << "an effect glows and casts nothing: " << At(shade, 180);
+  roof.emissive = false;
+  window->GetSceneDrawer().SetShadows(false);
+  Show();
+  EXPECT_TRUE(At(shade, 180).Near(At(open, 180), 6)) << "shadows off: " << At(shade, 180);
+
+  // Past the fog's end only the fog's colour is left.
+  lighting->fogStart = 5;
+  lighting->fogEnd = 15;
+  lighting->fogColor = {0.9f, 0.5f, 0.1f};
+  Show();
+  EXPECT_TRUE(At(open, 180).Near(ToRgb(lighting->fogColor), 4)) << At(open, 180);
+}
+
+TEST_F(SceneDrawing, TheActiveCameraWithTheHighestDepthDraws) {
+  AddShape("Ahead", ShapeKind::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+  AddShape("Behind", ShapeKind::Box, {0, 1, -12}, {2, 2, 2}, {0.1f, 0.8f, 0.1f});
+  GameObject& back = world.CreateObject("BackCamera");
+  back.GetTransform().SetPosition({0, 1, -6});
+  back.GetTransform().SetEulerAngles({0, 180, 0});
+  Camera& backCamera = back.AddComponent<Camera>();
+  backCamera.depth = 1;
+  Show();
+  EXPECT_TRUE(Greenish(At(320, 180))) << At(320, 180);
+  backCamera.SetEnabled(false);
+  Show();
+  EXPECT_TRUE(Reddish(At(320, 180))) << "a disabled camera draws nothing: " << At(320, 180);
+  backCamera.SetEnabled(true);
+  back.SetActive(false);
+  Show();
+  EXPECT_TRUE(Reddish(At(320, 180))) << "nor does an inactive one: " << At(320, 180);
+}
+
+TEST_F(SceneDrawing, TheMinimapLooksDownOnWhatCarriesFollowThis) {
+  world.Prefs().SetFloat("MinimapCameraHeight", 20);
+  AddShape("Ground", ShapeKind::Plane, {0, 0, 0}, {400, 1, 400}, {0.1f, 0.7f, 0.1f});
+  GameObject& marker = world.CreateObject("Marker");
+  marker.GetTransform().SetPosition({50, 0, 50});
+  AddShape("Roof", ShapeKind::Box, {50, 1, 50}, {4, 1, 4}, {0.9f, 0.1f, 0.1f});
+  float x = 0, y = 0, side = 0;
+  SceneDrawer::MinimapRect(window->GetSize(), x, y, side);
+  const Vec2 centre{x + side / 2, y + side / 2};
+  Show();
+  EXPECT_FALSE(Reddish(At(centre))) << "no minimap without follow_this: " << At(centre);
+  marker.SetTag("follow_this");
+  Show();
+  EXPECT_TRUE(Reddish(At(centre))) << "the map's middle is what lies below the marker: " << At(centre);
+  EXPECT_TRUE(Greenish(At(static_cast<int>(x + 3), static_cast<int>(y + 3)))) << "the ground around it";
+  world.Prefs().SetFloat("MinimapCameraHeight", 400);
+  Show();
+  // From far higher the roof is a speck: the map's middle is red, most of the map green.
+  EXPECT_TRUE(Greenish(At(static_cast<int>(centre.x + side / 8), static_cast<int>(centre.y))))
+      << At(static_cast<int>(centre.x + side / 8), static_cast<int>(centre.y));
+}
+
+TEST_F(SceneDrawing, EffectParticlesDrawBright) {
+  std::vector<Particle> sparks = {{{0, 1, 0}, 1.0f, {1, 0.9f, 0.2f}}};
+  window->GetSceneDrawer().SetParticleSource(
+      [&](const World&, std::vector<Particle>& out) { out.insert(out.end(), sparks.begin(), sparks.end()); });
+  Show();
+  const Rgb c = At(320, 180);
+  EXPECT_GT(c.r, 240) << c;
+  EXPECT_GT(c.g, 220) << c;
+  sparks.clear();
+  Show();
+  EXPECT_TRUE(At(320, 180).Near(ToRgb(lighting->skyColor), 3));
+}
+
+}  // namespace
+}  // namespace engine
