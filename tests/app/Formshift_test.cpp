@@ -317,8 +317,10 @@ TEST_F(FormshiftBinary, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState
          "key T\n"  // Bee -> robot
          "frames 70\n" +
              endState);
+  // Mesa and dbus leak a few KB from modules they unload: a sanitized window keeps every check
+  // but the leak one, as the drawing tests do.
   const Result played = Run("run --script drive.fsa --record rec.fsa --prefs a.db" + content,
-                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   ASSERT_EQ(played.status, 0) << played.out << played.err;
   EXPECT_NE(played.err.find("recording saved to rec.fsa"), std::string::npos) << played.err;
   const std::string recording = ReadAll(dir_ / "rec.fsa");
