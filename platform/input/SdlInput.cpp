@@ -356,12 +356,20 @@ void SdlInput::UpdateAxis(const std::string& axis) {
   if (recorder_) recorder_->Stick(axis, v);
 }
 
+bool SdlInput::CoveredOnScreen(const Button& button) const {
+  ScreenRect rect;
+  if (!FindScreenRect(world_, windowSize_, button.GetGameObject(), rect)) return false;  // no layout: nothing covers
+  const GameObject* top = WidgetAt(world_, windowSize_, rect.Center());
+  return !top || top->FindComponentInParent<Button>() != &button;
+}
+
 GameObject* SdlInput::ClickFirstVisible(const std::vector<std::string>& targets) {
   for (const std::string& name : targets) {
     GameObject* object = world_.Find(name);
     if (!object) continue;
     Button* button = object->FindComponent<Button>();
-    if (!button || !Tappable(*button)) continue;
+    // A panel over the button takes the tap; the key reaches no further.
+    if (!button || !Tappable(*button) || CoveredOnScreen(*button)) continue;
     if (recorder_) recorder_->Press(*object);
     button->Click();
     return object;

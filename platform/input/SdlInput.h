@@ -19,6 +19,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Button;
 class GameObject;
 class ScriptRecorder;
 class World;
@@ -52,7 +53,8 @@ class SdlInput final : public InputService {
   void SetWindowSize(Vec2 size) { windowSize_ = size; }
 
   /// Clicks the first of `targets` a player could tap now (active, enabled, interactable, its
-  /// picture shown) as a tap would, at once; records it. Returns the object clicked, or null.
+  /// picture shown, no panel over it) as a tap would, at once; records it. Returns the object
+  /// clicked, or null.
   GameObject* ClickFirstVisible(const std::vector<std::string>& targets);
 
   const KeyBindings& GetBindings() const { return bindings_; }
@@ -77,6 +79,8 @@ class SdlInput final : public InputService {
   void Holder(const std::string& button, const std::string& source, bool down);
   void UpdateAxis(const std::string& axis);
   void PadAxis(int axis, float value);
+  /// Laid out on screen with something else on top at its middle, where a tap would land.
+  bool CoveredOnScreen(const Button& button) const;
   // Going down or up reaches the game (and a recording) at once, with where it happened; moves
   // between are handed on once a frame, where the last of them is all a frame can read.
   void PointerAt(Vec2 point, bool down);

@@ -285,6 +285,26 @@ TEST_F(TouchTest, AFingerOnThePedalHoldsItsButtonAndTwoFingersAreApart) {
   EXPECT_TRUE(input->IsButtonReleased("Gas"));
 }
 
+// Where the screen is laid out, a panel over a button takes the tap, and so the key too.
+TEST_F(TouchTest, AKeyDoesNotReachAButtonUnderAPanel) {
+  GameObject& screen = *world.Find("TouchScreen");
+  GameObject& shop = world.CreateObject("ShopButton", &screen);
+  shop.AddComponent<RectTransform>().size = {200, 80};
+  shop.AddComponent<Image>();
+  shop.AddComponent<Button>().onClick.push_back(Binding{Ref<GameObject>(world.Find("Player")), "Walker.Save", Value()});
+  GameObject& panel = world.CreateObject("Panel", &screen);
+  auto& r = panel.AddComponent<RectTransform>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.size = {0, 0};
+  panel.AddComponent<Image>();
+  EXPECT_EQ(input->ClickFirstVisible({"ShopButton"}), nullptr);
+  EXPECT_EQ(Player().clicks, 0);
+  panel.SetActive(false);
+  EXPECT_EQ(input->ClickFirstVisible({"ShopButton"}), &shop);
+  EXPECT_EQ(Player().clicks, 1);
+}
+
 TEST_F(TouchTest, AHiddenJoystickCannotBeTouched) {
   stick->GetGameObject().FindComponent<Image>()->SetEnabled(false);
   EXPECT_FALSE(input->HandleEvent(FingerEvent(SDL_FINGERDOWN, 3, {140, 580})));
