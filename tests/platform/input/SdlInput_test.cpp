@@ -339,5 +339,47 @@ TEST(SdlInputThroughSdl, EventsPushedToSdlReachTheGame) {
   SDL_Quit();
 }
 
+// A game controller as SDL reports one (a virtual device: no hardware needed), from being plugged
+// in to being pulled out.
+TEST(SdlInputThroughSdl, AGameControllerMovesClicksAndLetsGoWhenPulledOut) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  RegisterFixtureTypes();
+  {
+    World world;
+    world.SetSceneLoader([](World&, const std::string& n) { return BuildFixtureScene(n); });
+    ASSERT_TRUE(world.LoadSceneNow("Field"));
+    auto& input = world.GetServices().SetInput(std::make_unique<SdlInput>(world, KeyBindings::Defaults()));
+    auto pump = [&] {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) input.HandleEvent(e);
+      input.BeforeFrame();
+      world.Frame();
+    };
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device));
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    pump();  // plugged in
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    pump();
+    EXPECT_FLOAT_EQ(input.GetAxis("JoyStick1").x, 1);
+    EXPECT_TRUE(input.IsButtonHeld("Gas"));
+    EXPECT_EQ(world.Find("Player")->FindComponent<Walker>()->clicks, 1);  // Start: Pause_Btn
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    pump();  // pulled out: nothing stays pushed
+    pump();
+    EXPECT_FLOAT_EQ(input.GetAxis("JoyStick1").x, 0);
+    EXPECT_FALSE(input.IsButtonHeld("Gas"));
+  }
+  SDL_Quit();
+}
+
 }  // namespace
 }  // namespace engine
