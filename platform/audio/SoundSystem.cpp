@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -19,7 +20,31 @@ constexpr int kChannels = 32;
 
 }  // namespace
 
+namespace {
+
+// A sound card, or a sound server to talk to.
+bool AnyAudioDevice() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path dir = run;
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SoundSystem> SoundSystem::Open(World& world, std::filesystem::path clipsDir, std::string& error) {
+  // With no driver named, SDL tries each in turn, and ALSA prints a page of errors on a machine
+  // with no sound card: one line from us says it better.
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); (!driver || !*driver) && !AnyAudioDevice()) {
+    error = "no audio device (no sound card or sound server found): the game goes on without sound";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio device (") + SDL_GetError() + "): the game goes on without sound";
     return nullptr;

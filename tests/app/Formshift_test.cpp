@@ -352,3 +352,25 @@ TEST_F(FormshiftBinary, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState
   ASSERT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
   EXPECT_NE(endOf(elsewhere.out), endOf(played.out));
 }
+
+// In the window with no audio device: one line says so, and the game plays on, silent.
+TEST_F(FormshiftBinary, NoAudioDeviceIsOneLineAndTheWindowPlaysOnSilent) {
+  Script("short.fsa", "frames 3\nexpect text Canvas/Score \"hi\"\n");
+  const Result r = Run("run --script short.fsa --prefs p.db --content " + Shell(content_.string()),
+                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Count(r.err, "no audio device"), 1) << r.err;
+  EXPECT_NE(r.err.find("the game goes on without sound"), std::string::npos) << r.err;
+  const Result quiet = Run("run --script short.fsa --prefs p.db --no-sound --content " + Shell(content_.string()),
+                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(Count(quiet.err, "audio"), 0) << quiet.err;  // asked for silence: nothing to say
+  if (!fs::exists("/dev/snd")) {  // no driver named, and no card: not a page of the sound library's errors
+    const Result bare = Run("run --script short.fsa --prefs p.db --content " + Shell(content_.string()),
+                            "SDL_AUDIODRIVER= PULSE_SERVER= XDG_RUNTIME_DIR= SDL_VIDEODRIVER=offscreen "
+                            "ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(Count(bare.err, "\n"), 1) << bare.err;
+    EXPECT_NE(bare.err.find("no audio device"), std::string::npos) << bare.err;
+  }
+}
