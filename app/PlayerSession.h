@@ -66,7 +66,8 @@ class PlayerSession {
       }
       input_->HandleEvent(e);
     });
-    window_.SetFrameHooks([this] { BeforeFrame(); }, [this] { AfterFrame(); });
+    window_.SetBeforeFrameHook([this] { BeforeFrame(); });
+    window_.SetAfterFrameHook([this] { AfterFrame(); });
     window_.SetGuiHook([this] {
       if (help_) engine::DrawHelpPanel(input_->GetBindings().HelpLines(), RecordingLine());
     });
@@ -81,7 +82,8 @@ class PlayerSession {
   ~PlayerSession() {
     StopRecording();
     window_.SetEventHook(nullptr);
-    window_.SetFrameHooks(nullptr, nullptr);
+    window_.SetBeforeFrameHook(nullptr);
+    window_.SetAfterFrameHook(nullptr);
     window_.SetGuiHook(nullptr);
     window_.GetPointer().onClick = nullptr;
     window_.GetPointer().onType = nullptr;

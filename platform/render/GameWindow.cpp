@@ -48,7 +48,7 @@ GameWindow::GameWindow(World& world, std::unique_ptr<Window> window, const std::
   ImGui_ImplSDL2_InitForOpenGL(window_->GetSdlWindow(), window_->GetGlContext());
   ImGui_ImplOpenGL3_Init("#version 330 core");
   textures_ = std::make_unique<TextureCache>();
-  scene_ = std::make_unique<SceneDrawer>(*textures_);
+  scene_ = std::make_unique<SceneDrawer>(world_, *textures_);
   ui_ = std::make_unique<UiDrawer>(*textures_, font);
   world_.SetRenderer([this] { Render(); });
 }
@@ -210,7 +210,7 @@ void GameWindow::Render() {
   if (drewToTarget_) EnsureTarget(size);
   glBindFramebuffer(GL_FRAMEBUFFER, drewToTarget_ ? targetFbo_ : 0);
   const uint64_t t0 = Now();
-  scene_->Draw(world_, size);
+  scene_->Draw(size);
   const uint64_t t1 = Now();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

@@ -44,11 +44,10 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
-  /// Called each frame after the events, just before the world's frame, and just after it.
-  void SetFrameHooks(std::function<void()> before, std::function<void()> after) {
-    beforeFrame_ = std::move(before);
-    afterFrame_ = std::move(after);
-  }
+  /// Runs once a frame after the events and before the world's frame (held keys, a recorder).
+  void SetBeforeFrameHook(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+  /// Runs once a frame just after the world's frame (a recorder counting it, the sound).
+  void SetAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
   /// Drawn inside each frame's ImGui pass, over the widgets (the help panel).
   void SetGuiHook(std::function<void()> gui) { gui_ = std::move(gui); }
   /// While set, RunUntilClosed plays every frame one headless step long, paced to real time,

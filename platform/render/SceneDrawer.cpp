@@ -145,15 +145,16 @@ Vec3 WorldScale(const GameObject& o) {
 
 }  // namespace
 
-ViewSetup ChooseView(const World& world) {
+ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras) {
   ViewSetup view;
   const Camera* best = nullptr;
-  world.ForEachObject([&](GameObject& o) {
-    if (!o.IsActiveInHierarchy()) return;
-    for (const Camera* c : o.GetComponents<Camera>()) {
-      if (c->IsActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  // Ties go to the one that came on first, whatever order the set holds them in.
+  for (const Camera* c : cameras) {
+    if (!best || c->depth > best->depth ||
+        (c->depth == best->depth && c->GetGameObject().GetId() < best->GetGameObject().GetId())) {
+      best = c;
     }
-  });
+  }
   if (best) {
     const Transform& t = best->GetGameObject().GetTransform();
     view.eye = t.GetPosition();
@@ -177,7 +178,8 @@ ViewSetup ChooseView(const World& world) {
   return view;
 }
 
-SceneDrawer::SceneDrawer(TextureCache& textures) : textures_(textures) {
+SceneDrawer::SceneDrawer(World& world, TextureCache& textures)
+    : world_(world), textures_(textures), shapes_(world), cameras_(world), lights_(world) {
   program_ = Link(kVertex, kFragment, error_);
   depthProgram_ = Link(kDepthVertex, kDepthFragment, error_);
   box_ = MakeMesh(MakeBoxMesh());
@@ -290,24 +292,20 @@ void SceneDrawer::AddShape(const Shape& shape) {
   }
 }
 
-void SceneDrawer::Collect(const World& world) {
+void SceneDrawer::Collect() {
   items_.clear();
+  for (const Shape* shape : shapes_.Items()) AddShape(*shape);
   light_ = Lighting{};
-  bool haveLight = false;
-  world.ForEachObject([&](GameObject& o) {
-    if (!o.IsActiveInHierarchy()) return;
-    for (const auto& c : o.Components()) {
-      if (!c->IsActiveAndEnabled()) continue;
-      if (const auto* shape = dynamic_cast<const Shape*>(c.get())) {
-        AddShape(*shape);
-      } else if (const auto* l = dynamic_cast<const SceneLighting*>(c.get()); l && !haveLight) {
-        haveLight = true;
-        light_ = {l->skyColor, l->sunDirection, l->sunColor, l->ambient, l->fogColor, l->fogStart, l->fogEnd};
-      }
-    }
-  });
+  // The first one on counts: the oldest object among them.
+  const SceneLighting* first = nullptr;
+  for (const SceneLighting* l : lights_.Items()) {
+    if (!first || l->GetGameObject().GetId() < first->GetGameObject().GetId()) first = l;
+  }
+  if (const SceneLighting* l = first) {
+    light_ = {l->skyColor, l->sunDirection, l->sunColor, l->ambient, l->fogColor, l->fogStart, l->fogEnd};
+  }
   particles_.clear();
-  if (particleSource_) particleSource_(world, particles_);
+  if (particleSource_) particleSource_(world_, particles_);
   for (const Particle& p : particles_) {
     const Vec3 s{p.size, p.size, p.size};
     AddItem(Mat4::Translation(p.position) * Mat4::Scale(s), Quat::Identity(), s, p.color, 0, true, sphere_);
@@ -423,12 +421,13 @@ void SceneDrawer::MinimapRect(Vec2 size, float& x, float& y, float& side) {
   y = margin;
 }
 
-void SceneDrawer::Draw(World& world, Vec2 size) {
+void SceneDrawer::Draw(Vec2 size) {
   if (!error_.empty()) return;
-  Collect(world);
+  World& world = world_;
+  Collect();
   shapesDrawn_ = static_cast<int>(items_.size());
   BuildBatches();
-  const ViewSetup view = ChooseView(world);
+  const ViewSetup view = ChooseView(world, cameras_.Items());
   Vec3 right, up;
   LookFrame(view.forward, right, up);
 

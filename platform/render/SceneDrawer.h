@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Visuals.h"
+#include "platform/render/ComponentSet.h"
 #include "platform/render/RenderMath.h"
 
 namespace engine {
 
 class World;
 class TextureCache;
-class Shape;
 
 /// One bright point of an effect, in world space.
 struct Particle {
@@ -32,13 +33,14 @@ struct ViewSetup {
   bool fromCamera = false;  // false: no active camera, the fallback view
 };
 
-/// The view of the active enabled camera with the highest depth; without one, a view from behind
-/// and above the object tagged "Player" (or the origin).
-ViewSetup ChooseView(const World& world);
+/// The view of the camera with the highest depth among `cameras` (those on now); without one, a
+/// view from behind and above the object tagged "Player" (or the origin).
+ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras);
 
 class SceneDrawer {
  public:
-  explicit SceneDrawer(TextureCache& textures);
+  /// Draws `world`, which must outlive the drawer.
+  SceneDrawer(World& world, TextureCache& textures);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
@@ -48,7 +50,7 @@ class SceneDrawer {
 
   /// Clears to the sky and draws the scene into the whole drawable of `size` pixels, then the
   /// minimap in its corner when something carries "follow_this".
-  void Draw(World& world, Vec2 size);
+  void Draw(Vec2 size);
 
   void SetShadows(bool on) { shadows_ = on; }
   void SetMinimap(bool on) { minimap_ = on; }
@@ -85,7 +87,7 @@ class SceneDrawer {
   };
 
   Mesh MakeMesh(const std::vector<struct MeshVertex>& v);
-  void Collect(const World& world);
+  void Collect();
   void AddShape(const Shape& shape);
   void AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex, bool emissive,
                const Mesh& mesh);
@@ -102,7 +104,11 @@ class SceneDrawer {
   void ShadowPass(Vec3 focus);
   void ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows);
 
+  World& world_;
   TextureCache& textures_;
+  ComponentSet<Shape> shapes_;
+  ComponentSet<Camera> cameras_;
+  ComponentSet<SceneLighting> lights_;
   std::string error_;
   unsigned program_ = 0, depthProgram_ = 0;
   Mesh box_, plane_, sphere_, cylinder_;

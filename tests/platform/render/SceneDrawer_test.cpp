@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Pictures.h"
 #include "tests/platform/render/WindowFixture.h"
 
 namespace engine {
@@ -63,6 +64,21 @@ TEST_F(SceneDrawing, TheSunCastsShadowsAndFogHidesTheFar) {
   lighting->fogColor = {0.9f, 0.5f, 0.1f};
   Show();
   EXPECT_TRUE(At(open, 180).Near(ToRgb(lighting->fogColor), 4)) << At(open, 180);
+}
+
+TEST_F(SceneDrawing, AShapesTextureIsTintedByItsColour) {
+  std::vector<unsigned char> green(2 * 2 * 4, 0);
+  for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+  ASSERT_TRUE(PictureBank::Put("crate", 2, 2, green));
+  Shape& box = AddShape("Box", ShapeKind::Box, {0, 1, 0}, {2, 2, 2}, {1, 1, 1});
+  box.emissive = true;  // unlit: the picture's own colour
+  box.texture.path = "crate";
+  Show();
+  EXPECT_TRUE(At(320, 180).Near({0, 255, 0}, 90)) << At(320, 180);
+  EXPECT_TRUE(Greenish(At(320, 180))) << At(320, 180);
+  box.color = {1, 0, 0};  // red light through a green picture: nothing
+  Show();
+  EXPECT_LT(At(320, 180).Sum(), 40) << At(320, 180);
 }
 
 TEST_F(SceneDrawing, TheActiveCameraWithTheHighestDepthDraws) {

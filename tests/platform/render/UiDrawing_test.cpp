@@ -199,6 +199,22 @@ TEST_F(UiDrawing, PicturesComeFromFilesOrFromPixelsAndAMissingOneIsAPlaceholder)
   std::filesystem::remove_all(content);
 }
 
+TEST_F(UiDrawing, EveryEventReachesTheInputHookBeforeTheFrame) {
+  std::vector<std::string> seen;
+  window->SetEventHook([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) seen.push_back("key " + std::string(SDL_GetKeyName(e.key.keysym.sym)));
+    if (e.type == SDL_MOUSEBUTTONDOWN) seen.push_back("press");
+  });
+  window->SetBeforeFrameHook([&] { seen.push_back("frame " + std::to_string(world.GetFrameCount() + 1)); });
+  PushKey(SDLK_SPACE);
+  PushMouse(true, {5, 5});
+  Show();
+  PushKey(SDLK_a);
+  Show();
+  const std::vector<std::string> want = {"key Space", "press", "frame 1", "key A", "frame 2"};
+  EXPECT_EQ(seen, want);
+}
+
 TEST_F(UiDrawing, F3ShowsTheFrameOverlay) {
   Show();
   const Rgb before = At(40, 20);
@@ -229,6 +245,46 @@ TEST_F(UiDrawing, AScreenshotIsThePictureOnScreen) {
   EXPECT_EQ(png[centre + 3], 255);
   std::filesystem::remove(path);
   EXPECT_NE(window->Screenshot("/nonexistent-dir/shot.png"), "");
+}
+
+TEST_F(UiDrawing, JoysticksShowWhereTheyPointAndHeldButtonsShowHeld) {
+  GameObject& stickObject = Place("Stick", {0, 0}, {0, 0}, {20, 20}, {200, 200});
+  Joystick& stick = stickObject.AddComponent<Joystick>();
+  GameObject& gasObject = Place("Gas", {1, 0}, {1, 0}, {-20, 20}, {150, 150});
+  HoldButton& gas = gasObject.AddComponent<HoldButton>();
+  Show();
+  const ScreenRect s = RectOf(stickObject), g = RectOf(gasObject);
+  const Vec2 centre = s.Center(), right{s.x + s.width * 0.8f, s.y + s.height / 2};
+  const Rgb knobAtRest = At(centre), rightAtRest = At(right);
+  const Rgb gasUp = At(g.Center());
+  stick.touchValue = {1, 0};
+  gas.touchHeld = true;
+  Show();
+  EXPECT_LT(At(centre).Sum() + 60, knobAtRest.Sum()) << "the knob has left the middle: " << At(centre);
+  EXPECT_GT(At(right).Sum(), rightAtRest.Sum() + 60) << "and shows to the right: " << At(right);
+  EXPECT_LT(At(g.Center()).Sum() + 60, gasUp.Sum()) << "held, the pedal darkens: " << At(g.Center());
+}
+
+TEST_F(UiDrawing, TypingInTheWindowFillsAFieldAndEnterEndsTheEdit) {
+  GameObject& nameObject = Place("Name", {0.5f, 1}, {0.5f, 1}, {0, -20}, {400, 60});
+  InputField& field = nameObject.AddComponent<InputField>();
+  Show();
+  const ScreenRect r = RectOf(nameObject);
+  PushMouse(true, r.Center());
+  PushMouse(false, r.Center());
+  Show();
+  ASSERT_TRUE(window->IsTyping());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Zoë");
+  SDL_PushEvent(&text);
+  Show();
+  EXPECT_GT(CountNear(r, {20, 20, 24}, 20), 20) << "the typed letters show";
+  EXPECT_EQ(field.text, "") << "not the field's until the edit ends";
+  PushKey(SDLK_RETURN);
+  Show();
+  EXPECT_FALSE(window->IsTyping());
+  EXPECT_EQ(field.text, "Zoë");
 }
 
 struct MissingFont : WindowTest {
