@@ -24,6 +24,8 @@ struct Options {
   std::string prefs;    // empty: the default store (FORMSHIFT_PREFS, then the user's data folder)
   std::string scene;    // empty: build index 0
   std::string content;  // empty: FORMSHIFT_CONTENT, then the folder the build knows
+  std::string record;   // the window session's input is written here as a script
+  bool sound = true;
   std::optional<uint64_t> seed;
   std::string storePage;  // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
   std::string moreGames;  // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
@@ -66,7 +68,11 @@ inline std::string Usage() {
          "  --fullscreen      fill the screen\n"
          "  --no-vsync        draw as fast as the machine can, not at the display's rate\n"
          "  --no-shadows      draw without the sun's shadows (faster on software GL)\n"
-         "in the window: F3 shows the frame time and its phases; closing the window quits.\n"
+         "  --record FILE     write the window session's input to FILE as a script that\n"
+         "                    `run --headless --script FILE` replays frame for frame (F9 too)\n"
+         "  --no-sound        play silent\n"
+         "in the window: F1 lists the keys, F3 shows the frame time and its phases, F9 starts and stops\n"
+         "a recording; closing the window quits. Keys are changed in bindings.txt beside the store.\n"
          "SDL_VIDEODRIVER=offscreen draws without showing anything (tests, screenshots).\n"
          "exit status: 0 passed, 1 an expect failed, 2 a script error, 3 could not start\n";
 }
@@ -116,7 +122,7 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
       name.resize(eq);
     }
     if (name == "--headless" || name == "--trace" || name == "--fullscreen" || name == "--no-vsync" ||
-        name == "--no-shadows") {
+        name == "--no-shadows" || name == "--no-sound") {
       if (inlineValue) {
         error = name + " takes no value";
         return false;
@@ -126,6 +132,7 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
       if (name == "--fullscreen") out.fullscreen = true;
       if (name == "--no-vsync") out.vsync = false;
       if (name == "--no-shadows") out.shadows = false;
+      if (name == "--no-sound") out.sound = false;
       continue;
     }
     std::string* target = nullptr;
@@ -137,6 +144,7 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
     if (name == "--more-games") target = &out.moreGames;
     if (name == "--catalogue-url") target = &out.catalogueUrl;
     if (name == "--offline-catalogue-url") target = &out.offlineCatalogueUrl;
+    if (name == "--record") target = &out.record;
     std::string seedText, widthText, heightText;
     if (name == "--seed") target = &seedText;
     if (name == "--width") target = &widthText;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/PlayerSession.h"
 #include "game/GameTypes.h"
 #include "game/menus/StoreLinks.h"
 #include "game/promo/CatalogueSettings.h"
@@ -129,6 +130,12 @@ int Run(const app::Options& options) {
   // Made before the first scene loads, so `expect no errors` sees the load's own faults too.
   engine::ScriptRunner runner(world, std::cout);
   runner.SetTrace(trace);
+  // Keys, pads, sound, help and recording belong to the window; headless, scripts drive input.
+  std::unique_ptr<app::PlayerSession> player;
+  if (window) {
+    player = std::make_unique<app::PlayerSession>(world, *window, prefsPath, app::SoundsDir(content), options.sound);
+    runner.SetDeviceInput([&player](const engine::ScriptRunner::DeviceInput& in) { return player->SendDevice(in); });
+  }
   if (window) {
     runner.SetFramePlayer([&window] { window->FrameAtRealSpeed(); });
     runner.SetScreenshotTaker([&window](const std::string& path) { return window->Screenshot(path); });
@@ -143,6 +150,13 @@ int Run(const app::Options& options) {
   if (trace) {
     std::cout << "scene \"" << world.GetSceneName() << "\" (index " << world.GetSceneIndex() << "), prefs " << prefsPath
               << (prefsSaved ? "" : " (progress is not saved this run)") << "\n";
+  }
+  if (!options.record.empty()) {
+    if (player) {
+      if (!player->StartRecording(options.record)) return app::kExitCannotStart;
+    } else {
+      std::cerr << "formshift: --record records a session in the window; this run is headless, nothing is recorded\n";
+    }
   }
   int status = engine::kScriptPassed;
   if (text) status = runner.RunText(*text, script);

@@ -150,4 +150,44 @@ std::string ScriptRunner::State::Release(const Command& c) {
   return "released from the next frame";
 }
 
+std::string ScriptRunner::State::Pointer(const Command& c) {
+  const std::string& state = c.args[2].text;
+  if (c.args[2].quoted || (state != "down" && state != "up")) CannotRun("the pointer is down or up");
+  const Vec2 at{Arg(c.args[0]), Arg(c.args[1])};
+  if (!world.GetServices().GetInput().SetPointer(at, state == "down"))
+    CannotRun("this input cannot be driven by a script");
+  return "pointer " + state + " at " + Number(at.x) + " " + Number(at.y) + " from the next frame";
+}
+
+// Keys and clicks go through the window's own devices, as a player's would: the key bindings,
+// the widgets under the pointer, and a recording see them like any others.
+void ScriptRunner::State::Send(const DeviceInput& input) {
+  if (!sendDevice)
+    CannotRun("keys and clicks need a window: run without --headless (SDL_VIDEODRIVER=offscreen draws unseen)");
+  const std::string error = sendDevice(input);
+  if (!error.empty()) CannotRun(error);
+}
+
+std::string ScriptRunner::State::KeyDown(const Command& c) {
+  Send({DeviceInput::Kind::KeyDown, c.args[0].text, nullptr});
+  return c.args[0].text + " down with the next frame";
+}
+
+std::string ScriptRunner::State::KeyUp(const Command& c) {
+  Send({DeviceInput::Kind::KeyUp, c.args[0].text, nullptr});
+  return c.args[0].text + " up with the next frame";
+}
+
+std::string ScriptRunner::State::Key(const Command& c) {
+  Send({DeviceInput::Kind::KeyDown, c.args[0].text, nullptr});
+  Send({DeviceInput::Kind::KeyUp, c.args[0].text, nullptr});
+  return c.args[0].text + " pressed and let go with the next frame";
+}
+
+std::string ScriptRunner::State::Click(const Command& c) {
+  GameObject& o = Obj(c.args[0]);
+  Send({DeviceInput::Kind::Click, "", &o});
+  return "a click on " + Form(o) + " with the next frame";
+}
+
 }  // namespace engine

@@ -48,6 +48,12 @@ std::string ScriptRunner::State::SetTimescale(const Command& c) {
   return "timescale " + Number(world.GetTimeScale());
 }
 
+std::string ScriptRunner::State::SetSeed(const Command& c) {
+  const auto seed = static_cast<uint64_t>(*ParseScriptNumber(c.args[0].text));
+  world.GetRandom().Seed(seed);
+  return "random source seeded with " + std::to_string(seed);
+}
+
 std::string ScriptRunner::State::ExpectTimescale(const Command& c) {
   double want = *ParseScriptNumber(c.args[0].text);
   if (!Near(world.GetTimeScale(), want)) Mismatch(Number(want), Number(world.GetTimeScale()));

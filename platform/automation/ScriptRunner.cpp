@@ -81,6 +81,9 @@ ScriptRunner::~ScriptRunner() = default;
 void ScriptRunner::SetTrace(bool trace) { state_->trace = trace; }
 void ScriptRunner::SetFrameBudget(long long frames) { state_->frameBudget = frames; }
 void ScriptRunner::SetFramePlayer(std::function<void()> play) { state_->playFrame = std::move(play); }
+void ScriptRunner::SetDeviceInput(std::function<std::string(const DeviceInput&)> send) {
+  state_->sendDevice = std::move(send);
+}
 void ScriptRunner::SetScreenshotTaker(std::function<std::string(const std::string&)> take) {
   state_->takeScreenshot = std::move(take);
 }

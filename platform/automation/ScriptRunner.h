@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 
 /// What a run ends with; also the `formshift run` exit status.
@@ -41,6 +42,17 @@ class ScriptRunner {
   /// What `screenshot FILE` calls: writes the PNG and returns empty, or says why it could not.
   /// Without one (a headless run) the command stops the run as a script error.
   void SetScreenshotTaker(std::function<std::string(const std::string& path)> take);
+
+  /// What `key` and `click` send in a window, as the devices would: a key going down or up by
+  /// its name, or a pointer click at the middle of an object on screen. Returns empty, or why it
+  /// could not. Without one (a headless run) those commands stop the run as a script error.
+  struct DeviceInput {
+    enum class Kind { KeyDown, KeyUp, Click };
+    Kind kind = Kind::KeyDown;
+    std::string key;
+    GameObject* object = nullptr;
+  };
+  void SetDeviceInput(std::function<std::string(const DeviceInput&)> send);
 
   /// Checks every line, then runs the commands in order; `label` names the script in messages.
   int RunText(std::string_view script, const std::string& label);

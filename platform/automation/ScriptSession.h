@@ -97,6 +97,7 @@ struct ScriptRunner::State {
   long long framesPlayed = 0;
   std::function<void()> playFrame;  // empty: World::Frame with the headless step
   std::function<std::string(const std::string&)> takeScreenshot;
+  std::function<std::string(const DeviceInput&)> sendDevice;
 
   static const std::vector<CommandForm>& Grammar();
   int Run(std::string_view script, const std::string& label);
@@ -140,10 +141,17 @@ struct ScriptRunner::State {
   std::string Stick(const Command&);
   std::string Hold(const Command&);
   std::string Release(const Command&);
+  std::string Pointer(const Command&);
+  std::string Key(const Command&);
+  std::string KeyDown(const Command&);
+  std::string KeyUp(const Command&);
+  std::string Click(const Command&);
+  void Send(const DeviceInput& input);
   std::string ExpectNear(const Command&);
   std::pair<Collider*, Collider*> Colliders(const Command&);
   std::string SetPref(const Command&);
   std::string SetTimescale(const Command&);
+  std::string SetSeed(const Command&);
   std::string SetActive(const Command&);
   std::string SetValue(const Command&);
   std::string ExpectPref(const Command&);

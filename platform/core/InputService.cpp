@@ -65,13 +65,14 @@ bool HeadlessInput::IsButtonPressed(std::string_view name) const { return Button
 bool HeadlessInput::IsButtonHeld(std::string_view name) const { return ButtonAt(name).held; }
 bool HeadlessInput::IsButtonReleased(std::string_view name) const { return ButtonAt(name).released; }
 
-void HeadlessInput::SetPointer(Vec2 position, bool down) {
+bool HeadlessInput::SetPointer(Vec2 position, bool down) {
   uint64_t now = CurrentFrame();
   auto past = std::find_if(pointerChanges_.begin(), pointerChanges_.end(),
                            [&](const PointerChange& c) { return c.frame >= now; });
   for (auto c = pointerChanges_.begin(); c != past; ++c) pointer_ = {c->position, c->down};
   pointerChanges_.erase(pointerChanges_.begin(), past);
   pointerChanges_.push_back({now + 1, position, down});
+  return true;
 }
 
 void HeadlessInput::PointerAt(PointerState& now, Vec2& dragFrom) const {

@@ -38,6 +38,8 @@ class InputService {
   virtual bool SetAxis(std::string_view /*name*/, Vec2 /*value*/) { return false; }
   virtual bool PressButton(std::string_view /*name*/) { return false; }
   virtual bool ReleaseButton(std::string_view /*name*/) { return false; }
+  /// The pointer at a screen position, down or up, seen from the next frame.
+  virtual bool SetPointer(Vec2 /*position*/, bool /*down*/) { return false; }
 };
 
 /// The headless form, set by calls (tests, automation). Axes apply at once; button and pointer
@@ -59,7 +61,7 @@ class HeadlessInput final : public InputService {
     Record(name, false);
     return true;
   }
-  void SetPointer(Vec2 position, bool down);
+  bool SetPointer(Vec2 position, bool down) override;
 
   Vec2 GetAxis(std::string_view name) const override;
   bool IsButtonPressed(std::string_view name) const override;

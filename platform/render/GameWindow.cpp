@@ -140,6 +140,7 @@ void GameWindow::Frame(double realDelta) {
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, surfaceW, surfaceH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  if (afterFrame_) afterFrame_();
   window_->Present();
   const uint64_t t3 = Now();
   current_.events = Seconds(t0, t1) * 1000;
@@ -169,6 +170,12 @@ void GameWindow::RunUntilClosed() {
   uint64_t last = Now();
   // The game's own quit (a menu's Quit button) is read after each frame, never inside one.
   while (!closed_ && !world_.GetServices().GetQuit().IsQuitRequested()) {
+    if (fixedStep_) {
+      FrameAtRealSpeed();
+      last = Now();
+      continue;
+    }
+    framesPaced_ = 0;
     const uint64_t now = Now();
     // A stall (a window drag, a breakpoint) plays as one capped frame, not a burst.
     const double delta = std::clamp(Seconds(last, now), 1.0 / 1000, 0.1);
@@ -212,6 +219,7 @@ void GameWindow::Render() {
   ImGui::NewFrame();
   ui_->Draw(world_, size, pointer_, *ImGui::GetBackgroundDrawList(), world_.GetUnscaledTime());
   if (overlay_) DrawOverlay();
+  if (gui_) gui_();
   ImGui::Render();
   glDisable(GL_DEPTH_TEST);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -46,6 +46,13 @@ class GameWindow {
   void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
   /// Runs once a frame after the events and before the world's frame (held keys, a recorder).
   void SetBeforeFrameHook(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+  /// Runs once a frame just after the world's frame (a recorder counting it, the sound).
+  void SetAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  /// Drawn inside each frame's ImGui pass, over the widgets (the help panel).
+  void SetGuiHook(std::function<void()> gui) { gui_ = std::move(gui); }
+  /// While set, RunUntilClosed plays every frame one headless step long, paced to real time,
+  /// so that a recording replays headless frame for frame.
+  void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
 
   /// One frame of `realDelta` seconds: events, the world's frame (drawn), then shown.
   void Frame(double realDelta);
@@ -87,7 +94,8 @@ class GameWindow {
   std::unique_ptr<UiDrawer> ui_;
   UiPointer pointer_;
   EventHook hook_;
-  std::function<void()> beforeFrame_;
+  std::function<void()> beforeFrame_, afterFrame_, gui_;
+  bool fixedStep_ = false;
   void* imgui_ = nullptr;  // the ImGui context
   bool closed_ = false;
   bool overlay_ = false;

@@ -36,11 +36,11 @@ bool UiPointer::PointerUp(Vec2 windowSize, Vec2 point) {
   pressed_ = nullptr;
   if (!pressed) return false;
   GameObject* hit = WidgetAt(world_, windowSize, point);
-  if (hit && hit->FindComponentInParent<Button>() == pressed.get()) {
-    // Checked again when it runs: the frame before it may have hidden the button.
-    world_.QueueInput([pressed] {
-      if (pressed && pressed->IsClickable()) pressed->Click();
-    });
+  // At once, between frames, where a script's `press` lands too: a recorded click replays on
+  // the same frame. Checked again: what ran since the press may have hidden the button.
+  if (hit && hit->FindComponentInParent<Button>() == pressed.get() && pressed->IsClickable()) {
+    if (onClick) onClick(*pressed);
+    pressed->Click();
   }
   return true;
 }
@@ -68,10 +68,12 @@ void UiPointer::EndEdit() {
   Ref<InputField> field = std::move(focused_);
   focused_ = nullptr;
   if (!field) return;
-  world_.QueueInput([field, text = std::move(draft_)] {
-    if (field) field->Type(text);
-  });
+  // At once, as a script's `type` does.
+  const std::string text = std::move(draft_);
   draft_.clear();
+  if (!field->IsActiveAndEnabled()) return;
+  if (onType) onType(*field, text);
+  field->Type(text);
 }
 
 }  // namespace engine

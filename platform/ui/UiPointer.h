@@ -3,6 +3,7 @@
 // letting go over the same button clicks it in the frame's input phase; a press on an input
 // field gives it the keyboard until Enter or a press elsewhere ends the edit.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class UiPointer {
   bool PointerDown(Vec2 windowSize, Vec2 point);
   /// Clicks the pressed button when the pointer comes up over it; true when a press was held.
   bool PointerUp(Vec2 windowSize, Vec2 point);
+
+  /// Told of each click and each finished edit just before it reaches the game (a recorder).
+  std::function<void(Button&)> onClick;
+  std::function<void(InputField&, const std::string&)> onType;
 
   /// The button held down now, shown pressed; null when none (or it went away).
   Button* GetPressed() const { return pressed_.get(); }

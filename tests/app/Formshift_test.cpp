@@ -334,3 +334,81 @@ TEST_F(FormshiftBinary, WithoutACatalogueAddressOneLineSaysThePanelsStayHidden) 
 }
 
 }  // namespace
+
+// A session played in the window (the offscreen driver: no display), keys and clicks going through
+// SDL's queue as a player's do, recorded with --record, then replayed headless: every object where
+// the window left it, every field alike, the same saved progress.
+TEST_F(FormshiftBinary, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
+  const std::string content = " --content " + Shell(FORMSHIFT_CONTENT_DIR);
+  const std::string endState = "echo \"--- end of the session\"\ndump tree\ndump prefs\n";
+  Script("drive.fsa",
+         "set pref CurrentItemInPlay 1\n"  // the second robot: the replay must start from it too
+         "load GamePlay\n"
+         "frames 5\n"
+         "key down W\n"
+         "frames 10\n"
+         "key C\n"  // robot -> car, by its key
+         "frames 100\n"
+         "click CarToBeeButton\n"  // car -> Bee, by the pointer on the button
+         "frames 80\n"
+         "key up W\n"
+         "key T\n"  // Bee -> robot
+         "frames 70\n" +
+             endState);
+  // Mesa and dbus leak a few KB from modules they unload: a sanitized window keeps every check
+  // but the leak one, as the drawing tests do.
+  const Result played = Run("run --script drive.fsa --record rec.fsa --prefs a.db" + content,
+                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+  ASSERT_EQ(played.status, 0) << played.out << played.err;
+  EXPECT_NE(played.err.find("recording saved to rec.fsa"), std::string::npos) << played.err;
+  const std::string recording = ReadAll(dir_ / "rec.fsa");
+  for (const char* line : {"set pref CurrentItemInPlay 1\n", "load GamePlay\n", "stick JoyStick1 0 1\n", "hold Gas\n",
+                           "press Canvas/RobotInput/CarButton\n", "press Canvas/CarInput/CarToBeeButton\n",
+                           "stick JoyStick1 0 0\n", "release Gas\n", "press Canvas/BeeInput/BeeToRobotButton\n"}) {
+    EXPECT_NE(recording.find(line), std::string::npos) << line << " missing from:\n" << recording;
+  }
+
+  auto endOf = [](const std::string& out) {
+    const std::size_t at = out.find("--- end of the session");
+    return at == std::string::npos ? std::string("(no end state)") : out.substr(at);
+  };
+  Script("replay.fsa", recording + endState);
+  const Result replayed = Run("run --headless --script replay.fsa --prefs b.db" + content);
+  ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+  EXPECT_EQ(endOf(replayed.out), endOf(played.out));
+  EXPECT_NE(endOf(played.out).find("Robot2"), std::string::npos);
+  const Result storeA = Run(Headless(Script("a.fsa", "dump prefs\n"), "--prefs a.db"));
+  const Result storeB = Run(Headless(Script("b.fsa", "dump prefs\n"), "--prefs b.db"));
+  EXPECT_EQ(storeA.out, storeB.out);
+  EXPECT_NE(storeA.out.find("CurrentItemInPlay = 1"), std::string::npos) << storeA.out;
+
+  // The comparison can fail: without the starting state it wrote, the replay ends elsewhere.
+  std::string noStart = recording;
+  noStart.erase(noStart.find("set pref CurrentItemInPlay 1\n"), std::string("set pref CurrentItemInPlay 1\n").size());
+  Script("elsewhere.fsa", noStart + endState);
+  const Result elsewhere = Run("run --headless --script elsewhere.fsa --prefs c.db" + content);
+  ASSERT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
+  EXPECT_NE(endOf(elsewhere.out), endOf(played.out));
+}
+
+// In the window with no audio device: one line says so, and the game plays on, silent.
+TEST_F(FormshiftBinary, NoAudioDeviceIsOneLineAndTheWindowPlaysOnSilent) {
+  Script("short.fsa", "frames 3\nexpect text Canvas/Score \"hi\"\n");
+  const Result r = Run("run --script short.fsa --prefs p.db --content " + Shell(content_.string()),
+                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Count(r.err, "no audio device"), 1) << r.err;
+  EXPECT_NE(r.err.find("the game goes on without sound"), std::string::npos) << r.err;
+  const Result quiet = Run("run --script short.fsa --prefs p.db --no-sound --content " + Shell(content_.string()),
+                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(Count(quiet.err, "audio"), 0) << quiet.err;  // asked for silence: nothing to say
+  if (!fs::exists("/dev/snd")) {  // no driver named, and no card: not a page of the sound library's errors
+    const Result bare = Run("run --script short.fsa --prefs p.db --content " + Shell(content_.string()),
+                            "SDL_AUDIODRIVER= PULSE_SERVER= XDG_RUNTIME_DIR= SDL_VIDEODRIVER=offscreen "
+                            "ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(Count(bare.err, "\n"), 1) << bare.err;
+    EXPECT_NE(bare.err.find("no audio device"), std::string::npos) << bare.err;
+  }
+}

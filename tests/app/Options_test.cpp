@@ -142,5 +142,22 @@ TEST(Options, WindowSettings) {
   }
 }
 
+TEST(Options, RecordingAndSound) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({}, o, error)) << error;
+  EXPECT_TRUE(o.record.empty());
+  EXPECT_TRUE(o.sound);
+  ASSERT_TRUE(ParseOptions({"--record", "bug.fsa", "--no-sound"}, o, error)) << error;
+  EXPECT_EQ(o.record, "bug.fsa");
+  EXPECT_FALSE(o.sound);
+  EXPECT_FALSE(ParseOptions({"--record"}, o, error));
+  EXPECT_NE(error.find("--record needs a value"), std::string::npos) << error;
+  EXPECT_FALSE(ParseOptions({"--no-sound=1"}, o, error));
+  for (const char* listed : {"--record FILE", "--no-sound", "F1", "F9", "bindings.txt"}) {
+    EXPECT_NE(Usage().find(listed), std::string::npos) << listed;
+  }
+}
+
 }  // namespace
 }  // namespace app

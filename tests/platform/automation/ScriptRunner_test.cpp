@@ -794,5 +794,17 @@ TEST(ScriptRunner, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
   std::filesystem::remove_all(dir);
 }
 
+// Keys and clicks go through a window's devices; headless there are none to send them.
+TEST(ScriptRunnerDevices, KeysAndClicksNeedAWindow) {
+  RunCases({
+      {"key W\n", kScriptError, "keys and clicks need a window"},
+      {"key down Space\n", kScriptError, "keys and clicks need a window"},
+      {"click Play\n", kScriptError, "keys and clicks need a window"},
+      {"click NoSuchThing\n", kScriptError, "no object is named \"NoSuchThing\""},
+      {"key\n", kScriptError, "syntax error"},
+      {"set seed 12\nset seed -1\n", kScriptError, "must be a whole number"},
+  });
+}
+
 }  // namespace
 }  // namespace engine

@@ -24,13 +24,15 @@ struct PointerWorld : UiWorld {
   }
 };
 
-TEST(UiPointer, AClickOnAButtonRunsItsOperationInTheInputPhase) {
+// At once, between frames, where a script's `press` lands: a recorded click replays on its frame.
+TEST(UiPointer, AClickOnAButtonRunsItsOperationAsItIsReleased) {
   PointerWorld w;
   EXPECT_TRUE(w.pointer.PointerDown(kWindow, {640, 360}));
   EXPECT_EQ(w.pointer.GetPressed(), w.play) << "held down, it shows pressed";
+  EXPECT_EQ(w.counter->clicks, 0) << "a press alone clicks nothing";
   w.pointer.PointerUp(kWindow, {650, 370});
   EXPECT_EQ(w.pointer.GetPressed(), nullptr);
-  EXPECT_EQ(w.counter->clicks, 0) << "the click waits for the frame's input phase";
+  EXPECT_EQ(w.counter->clicks, 1);
   w.world.Frame();
   EXPECT_EQ(w.counter->clicks, 1);
 }
@@ -60,11 +62,11 @@ TEST(UiPointer, OnlyAPressAndReleaseOnAClickableButtonClicks) {
   }
 }
 
-TEST(UiPointer, AButtonHiddenBetweenReleaseAndTheInputPhaseIsNotClicked) {
+TEST(UiPointer, AButtonTurnedOffWhileHeldDownIsNotClicked) {
   PointerWorld w;
   w.pointer.PointerDown(kWindow, {640, 360});
-  w.pointer.PointerUp(kWindow, {640, 360});
   w.play->interactable = false;
+  w.pointer.PointerUp(kWindow, {640, 360});
   w.world.Frame();
   EXPECT_EQ(w.counter->clicks, 0);
 }

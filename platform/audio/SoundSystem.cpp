@@ -1,0 +1,175 @@
+#include "platform/audio/SoundSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+}  // namespace
+
+namespace {
+
+// A sound card, or a sound server to talk to.
+bool AnyAudioDevice() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path dir = run;
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundSystem> SoundSystem::Open(World& world, std::filesystem::path clipsDir, std::string& error) {
+  // With no driver named, SDL tries each in turn, and ALSA prints a page of errors on a machine
+  // with no sound card: one line from us says it better.
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); (!driver || !*driver) && !AnyAudioDevice()) {
+    error = "no audio device (no sound card or sound server found): the game goes on without sound";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio device (") + SDL_GetError() + "): the game goes on without sound";
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("no audio device (") + Mix_GetError() + "): the game goes on without sound";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SoundSystem>(new SoundSystem(world, std::move(clipsDir)));
+}
+
+SoundSystem::SoundSystem(World& world, std::filesystem::path clipsDir)
+    : world_(world), clipsDir_(std::move(clipsDir)), channelOwner_(kChannels, nullptr) {
+  ComponentHooks hooks;
+  hooks.added = [this](Component& c) {
+    auto p = std::make_unique<Playing>();
+    p->source = Ref<AudioSource>(static_cast<AudioSource*>(&c));
+    playing_.push_back(std::move(p));
+  };
+  // A source switched off falls silent, as its object leaving the scene would.
+  hooks.disabled = [this](Component& c) {
+    if (Playing* p = Entry(c)) Silence(*p);
+  };
+  hooks.destroyed = [this](Component& c) {
+    if (Playing* p = Entry(c)) {
+      Silence(*p);
+      p->gone = true;
+    }
+  };
+  hooks_ = world_.AddComponentHooks<AudioSource>(std::move(hooks));
+}
+
+SoundSystem::~SoundSystem() {
+  world_.RemoveComponentHooks(hooks_);
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : clips_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SoundSystem::Volume(const AudioSource& source) const {
+  const float listener = world_.GetServices().GetAudioListener().GetVolume();
+  const float v = std::clamp(std::isnan(source.volume) ? 0.0f : source.volume, 0.0f, 1.0f) * listener;
+  return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+SoundSystem::Playing* SoundSystem::Entry(const Component& c) {
+  for (auto& p : playing_) {
+    if (!p->gone && p->source.get() == &c) return p.get();
+  }
+  return nullptr;
+}
+
+Mix_Chunk* SoundSystem::Clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const std::filesystem::path file = clipsDir_ / (name + ".wav");
+  Mix_Chunk* chunk = name.empty() ? nullptr : Mix_LoadWAV(file.string().c_str());
+  if (!chunk) {
+    Log::Warning("sound clip " + Quote(name) + " could not be read from " + file.string() + " (" + Mix_GetError() +
+                 "); it stays silent");
+  }
+  clips_.emplace(name, chunk);
+  return chunk;
+}
+
+void SoundSystem::Start(Playing& p) {
+  Silence(p);
+  AudioSource& source = *p.source.get();
+  Mix_Chunk* chunk = Clip(source.clip);
+  if (!chunk) return;
+  // The channel is chosen here so that its volume is right from the first sample.
+  int channel = 0;
+  while (channel < kChannels && Mix_Playing(channel)) ++channel;
+  if (channel == kChannels) return;  // every channel busy: this one is not heard
+  Mix_Volume(channel, Volume(source));
+  if (Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0) < 0) return;
+  p.channel = channel;
+  channelOwner_[static_cast<std::size_t>(channel)] = &p;
+}
+
+void SoundSystem::Silence(Playing& p) {
+  if (p.channel < 0) return;
+  // The channel may have ended and gone to another source since.
+  if (channelOwner_[static_cast<std::size_t>(p.channel)] == &p) {
+    Mix_HaltChannel(p.channel);
+    channelOwner_[static_cast<std::size_t>(p.channel)] = nullptr;
+  }
+  p.channel = -1;
+}
+
+void SoundSystem::Update() {
+  for (auto& p : playing_) {
+    AudioSource* source = p->source.get();
+    if (p->gone || !source) continue;
+    if (source->PlayCount() != p->plays) {
+      p->plays = source->PlayCount();
+      if (source->IsPlaying() && source->IsActiveAndEnabled()) Start(*p);
+    }
+    if (p->channel < 0) continue;
+    if (!source->IsPlaying()) {
+      Silence(*p);
+      continue;
+    }
+    Mix_Volume(p->channel, Volume(*source));
+  }
+  // Entries of destroyed sources go once the pass is over.
+  for (const auto& p : playing_) {
+    if (!p->gone) continue;
+    for (const Playing*& owner : channelOwner_) {
+      if (owner == p.get()) owner = nullptr;
+    }
+  }
+  playing_.erase(std::remove_if(playing_.begin(), playing_.end(), [](const auto& p) { return p->gone; }),
+                 playing_.end());
+}
+
+int SoundSystem::PlayingChannels() const { return Mix_Playing(-1); }
+
+std::string SoundSystem::GetDriver() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+}  // namespace engine

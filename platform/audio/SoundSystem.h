@@ -1,0 +1,65 @@
+#pragma once
+// The sound of the game: every AudioSource of the world played through SDL2_mixer. A source's
+// Play starts its clip from the start, a looping one loops, Stop (or the end of its time in
+// the game) stops it, and the listener's volume (the menu's mute) scales every channel. A source
+// kept across scene loads plays on through the load. Headless, none of this exists: sources keep
+// time on their own and the game reads the same.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/ComponentHooks.h"
+#include "platform/core/Ref.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioSource;
+class World;
+
+class SoundSystem {
+ public:
+  /// Opens the audio device and follows the world's sources. With no device it returns null and
+  /// sets `error` to one line a player understands; the game goes on silent. Clips are
+  /// `clipsDir/NAME.wav`. `world` must outlive the system.
+  static std::unique_ptr<SoundSystem> Open(World& world, std::filesystem::path clipsDir, std::string& error);
+  ~SoundSystem();
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+
+  /// After each frame: starts what began playing, stops what stopped, sets every channel's volume.
+  void Update();
+
+  /// Channels sounding now.
+  int PlayingChannels() const;
+  /// The SDL audio driver in use ("pulseaudio", "disk", ...).
+  std::string GetDriver() const;
+
+ private:
+  struct Playing {
+    Ref<AudioSource> source;
+    int plays = 0;     // the source's play count when last looked at
+    int channel = -1;  // the mixer channel, -1 when silent
+    bool gone = false;
+  };
+
+  SoundSystem(World& world, std::filesystem::path clipsDir);
+  Mix_Chunk* Clip(const std::string& name);
+  void Start(Playing& p);
+  void Silence(Playing& p);
+  Playing* Entry(const Component& c);
+  int Volume(const AudioSource& source) const;
+
+  World& world_;
+  std::filesystem::path clipsDir_;
+  HookId hooks_ = 0;
+  std::vector<std::unique_ptr<Playing>> playing_;
+  std::vector<const Playing*> channelOwner_;  // which entry last started each channel
+  std::map<std::string, Mix_Chunk*> clips_;   // null: missing, already logged
+};
+
+}  // namespace engine

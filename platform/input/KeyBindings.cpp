@@ -1,0 +1,257 @@
+#include "platform/input/KeyBindings.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
+
+namespace engine {
+
+namespace {
+
+InputAction Axis(std::string name, std::string description, std::string axis, Vec2 direction,
+                 std::vector<std::string> keys) {
+  InputAction a;
+  a.name = std::move(name);
+  a.kind = InputActionKind::Axis;
+  a.description = std::move(description);
+  a.axis = std::move(axis);
+  a.direction = direction;
+  a.keys = std::move(keys);
+  return a;
+}
+
+InputAction Hold(std::string name, std::string description, std::string button, std::vector<std::string> keys) {
+  InputAction a;
+  a.name = std::move(name);
+  a.kind = InputActionKind::Hold;
+  a.description = std::move(description);
+  a.button = std::move(button);
+  a.keys = std::move(keys);
+  return a;
+}
+
+InputAction Click(std::string name, std::string description, std::vector<std::string> targets,
+                  std::vector<std::string> keys) {
+  InputAction a;
+  a.name = std::move(name);
+  a.kind = InputActionKind::Click;
+  a.description = std::move(description);
+  a.targets = std::move(targets);
+  a.keys = std::move(keys);
+  return a;
+}
+
+InputAction WindowCommand(std::string name, std::string description, std::vector<std::string> keys) {
+  InputAction a;
+  a.name = std::move(name);
+  a.kind = InputActionKind::Window;
+  a.description = std::move(description);
+  a.keys = std::move(keys);
+  return a;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  return out;
+}
+
+}  // namespace
+
+// The buttons are found by the object names the scenes give them; an action lists every button
+// that stands for it in some form (the car's fire button, the Bee's), and a key clicks the one
+// the player can see.
+KeyBindings KeyBindings::Defaults() {
+  KeyBindings b;
+  b.actions_ = {
+      Axis("move_up", "move forward", "JoyStick1", {0, 1}, {"W", "Up"}),
+      Axis("move_down", "move back", "JoyStick1", {0, -1}, {"S", "Down"}),
+      Axis("move_left", "move left", "JoyStick1", {-1, 0}, {"A", "Left"}),
+      Axis("move_right", "move right", "JoyStick1", {1, 0}, {"D", "Right"}),
+      Axis("look_up", "look up", "JoyStick2", {0, 1}, {"I"}),
+      Axis("look_down", "look down", "JoyStick2", {0, -1}, {"K"}),
+      Axis("look_left", "look left", "JoyStick2", {-1, 0}, {"J"}),
+      Axis("look_right", "look right", "JoyStick2", {1, 0}, {"L"}),
+      Hold("jump", "jump", "Jump", {"Space", "pad:a"}),
+      Hold("gas", "accelerate (car, bike)", "Gas", {"W", "Up", "pad:righttrigger"}),
+      Hold("brake", "brake, reverse (car, bike)", "Brake", {"S", "Down", "pad:lefttrigger"}),
+      Click("fire", "fire", {"player_fire_btn", "CarFireButton", "BeeFireButton", "CarFire", "JetFire"},
+            {"F", "Left Ctrl", "pad:rightshoulder"}),
+      Hold("fire_held", "fire, held down", "Fire", {"F", "Left Ctrl", "pad:rightshoulder"}),
+      Click("punch", "punch", {"player_punch_btn"}, {"X", "pad:x"}),
+      Click("power_fire", "fire power", {"FireButton"}, {"1"}),
+      Click("power_fireball", "fireball power", {"FireBallButton"}, {"2"}),
+      Click("power_spell", "magic spell power", {"MegicSpellButton"}, {"3"}),
+      Click("power_snow", "snow power", {"Snow_Button"}, {"4"}),
+      Click("rockets", "rockets", {"Mizzilebutton", "bike_missile_button"}, {"R", "pad:leftshoulder"}),
+      Click("to_robot", "turn into the robot",
+            {"CarToRobotButton", "BeeToRobotButton", "BikeToRobotButton", "RobotButton"}, {"T", "pad:y"}),
+      Click("to_car", "turn into the car", {"CarButton", "BeeToCarButton"}, {"C"}),
+      Click("to_bike", "turn into the bike", {"BikeButton"}, {"B"}),
+      Click("to_bee", "turn into the Bee", {"BeeButton", "CarToBeeButton"}, {"V"}),
+      Click("pick", "pick up", {"Pick_Button", "pickButton"}, {"E", "pad:b"}),
+      Click("drop", "drop the weapon", {"DropButton"}, {"Q"}),
+      Click("drive", "get into the vehicle", {"DrivingButton1", "DrivingButton2", "DrivingButton3"}, {"G"}),
+      Click("skip", "skip the cut-scene", {"cutsceneskipbtnNew", "SkipButton"}, {"Return"}),
+      Click("pause", "pause", {"Pause_Btn"}, {"Escape", "pad:start"}),
+      WindowCommand("help", "show or hide this help", {"F1"}),
+      WindowCommand("record", "start or stop recording the session", {"F9"}),
+  };
+  return b;
+}
+
+std::string KeyBindings::CanonicalKey(std::string_view written) {
+  const std::string text = Trim(written);
+  if (text.empty()) return "";
+  const std::string lower = Lower(text);
+  if (lower.rfind("pad:", 0) == 0) {
+    const std::string rest = lower.substr(4);
+    if (rest == "lefttrigger" || rest == "righttrigger") return "pad:" + rest;
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(rest.c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) return "";
+    const char* name = SDL_GameControllerGetStringForButton(button);
+    return name ? "pad:" + std::string(name) : "";
+  }
+  // Physical keys (scancodes): WASD stays where it is on any keyboard layout, and needs no
+  // video subsystem to name.
+  const SDL_Scancode code = SDL_GetScancodeFromName(text.c_str());
+  if (code == SDL_SCANCODE_UNKNOWN) return "";
+  const char* name = SDL_GetScancodeName(code);
+  return name && *name ? std::string(name) : "";
+}
+
+void KeyBindings::Apply(std::string_view text, const std::string& label) {
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string where = label + ":" + std::to_string(number) + ": ";
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    const std::size_t eq = trimmed.find('=');
+    if (eq == std::string::npos) {
+      Log::Warning(where + "expected ACTION = KEY, KEY, ... but found " + Quote(trimmed) + "; the line is ignored");
+      continue;
+    }
+    const std::string name = Lower(Trim(std::string_view(trimmed).substr(0, eq)));
+    auto action = std::find_if(actions_.begin(), actions_.end(), [&](const InputAction& a) { return a.name == name; });
+    if (action == actions_.end()) {
+      Log::Warning(where + "no action is called " + Quote(name) +
+                   "; the line is ignored (the actions are listed in docs/input.md)");
+      continue;
+    }
+    std::vector<std::string> keys;
+    bool ok = true;
+    std::string_view rest = std::string_view(trimmed).substr(eq + 1);
+    while (ok && !Trim(rest).empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string word = Trim(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+      const std::string key = CanonicalKey(word);
+      if (key.empty()) {
+        Log::Warning(where + Quote(word) + " names no key; " + action->name + " keeps " +
+                     (action->keys.empty() ? std::string("no key") : JoinKeys(action->keys)));
+        ok = false;
+      } else if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        keys.push_back(key);
+      }
+    }
+    if (ok) action->keys = std::move(keys);  // an empty list unbinds the action
+  }
+}
+
+KeyBindings KeyBindings::Load(const std::filesystem::path& file) {
+  KeyBindings b = Defaults();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return b;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    Log::Warning(file.string() + ": the key bindings could not be read; the game's own bindings hold");
+    return b;
+  }
+  b.Apply(text.str(), file.string());
+  return b;
+}
+
+std::string KeyBindings::Format() const {
+  std::string out =
+      "# Formshift key bindings: ACTION = KEY, KEY, ...   (an action with no key is unbound)\n"
+      "# Keys by their names on a US keyboard: W, Up, Space, Left Ctrl, Escape, Return, F1, 1.\n"
+      "# Pad buttons: pad:a, pad:b, pad:x, pad:y, pad:leftshoulder, pad:rightshoulder, pad:start,\n"
+      "# pad:back, pad:dpup, pad:dpdown, pad:dpleft, pad:dpright, pad:lefttrigger, pad:righttrigger.\n"
+      "# The left stick moves, the right stick and the mouse (right button held) look.\n";
+  for (const InputAction& a : actions_) {
+    out += "\n# " + a.description + "\n" + a.name + " = " + JoinKeys(a.keys) + "\n";
+  }
+  return out;
+}
+
+bool KeyBindings::Save(const std::filesystem::path& file, std::string& error) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << Format();
+  out.close();
+  if (!out) {
+    error = file.string() + ": the key bindings could not be written";
+    return false;
+  }
+  return true;
+}
+
+const InputAction* KeyBindings::Find(std::string_view name) const {
+  for (const InputAction& a : actions_) {
+    if (a.name == name) return &a;
+  }
+  return nullptr;
+}
+
+std::vector<const InputAction*> KeyBindings::ActionsOf(std::string_view key) const {
+  std::vector<const InputAction*> out;
+  for (const InputAction& a : actions_) {
+    if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) out.push_back(&a);
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> KeyBindings::HelpLines() const {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const InputAction& a : actions_) {
+    const std::string keys = a.keys.empty() ? "(none)" : JoinKeys(a.keys);
+    // Two actions on the same keys (fire clicks and holds) read as one line.
+    if (!lines.empty() && lines.back().first == keys && !a.keys.empty()) {
+      lines.back().second += "; " + a.description;
+    } else {
+      lines.emplace_back(keys, a.description);
+    }
+  }
+  lines.emplace_back("left stick", "move");
+  lines.emplace_back("right stick, mouse (right button)", "look");
+  return lines;
+}
+
+std::filesystem::path BindingsPathBeside(const std::filesystem::path& prefsFile) {
+  return prefsFile.parent_path() / "bindings.txt";
+}
+
+}  // namespace engine

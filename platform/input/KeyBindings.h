@@ -1,0 +1,71 @@
+#pragma once
+// Which key, pad button or trigger does what. Each action has a fixed kind (push a joystick, hold
+// an input button, click an on-screen button, or a window command such as the help panel) and a
+// list of keys a player may change in a settings file beside the store. docs/input.md describes
+// the file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class InputActionKind {
+  Axis,   // pushes `axis` by `direction` while a key is down
+  Hold,   // holds the input button `button` while a key is down
+  Click,  // clicks the first of `targets` a player could tap now
+  Window  // a command of the window itself (help panel, recording)
+};
+
+struct InputAction {
+  std::string name;  // as the settings file writes it: "move_up"
+  InputActionKind kind = InputActionKind::Click;
+  std::string description;
+  std::string axis;
+  Vec2 direction{};
+  std::string button;
+  /// Screen buttons by object name, in order of preference.
+  std::vector<std::string> targets;
+  /// Canonical key names: SDL key names ("W", "Left Ctrl"), "pad:a", "pad:righttrigger".
+  std::vector<std::string> keys;
+};
+
+class KeyBindings {
+ public:
+  /// The game's own bindings.
+  static KeyBindings Defaults();
+
+  /// Defaults changed by the file's lines; a bad line is logged with the file and line and
+  /// changes nothing. A missing file is no fault (the defaults hold).
+  static KeyBindings Load(const std::filesystem::path& file);
+  /// Applies settings text to these bindings; `label` names it in messages.
+  void Apply(std::string_view text, const std::string& label);
+
+  /// The settings text of these bindings, every action with its keys, ready to edit.
+  std::string Format() const;
+  /// Writes Format() to the file; false (with `error` set) when it cannot.
+  bool Save(const std::filesystem::path& file, std::string& error) const;
+
+  const std::vector<InputAction>& Actions() const { return actions_; }
+  const InputAction* Find(std::string_view name) const;
+  /// The actions bound to a canonical key name.
+  std::vector<const InputAction*> ActionsOf(std::string_view key) const;
+
+  /// One line per action for the help panel: "W, Up  move forward".
+  std::vector<std::pair<std::string, std::string>> HelpLines() const;
+
+  /// The canonical name of a key as a player writes it ("w", "space", "PAD:A"), or "" when it
+  /// names no key. Keyboard names are SDL's; pad buttons are "pad:" and SDL's button name.
+  static std::string CanonicalKey(std::string_view written);
+
+ private:
+  std::vector<InputAction> actions_;
+};
+
+/// The settings file beside the store: `bindings.txt` in the store's folder.
+std::filesystem::path BindingsPathBeside(const std::filesystem::path& prefsFile);
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// Key bindings: the game's own, changed by a settings file a player edits, and written back out.
+
+#include "platform/input/KeyBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/base/Log.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> KeysOf(const KeyBindings& b, const char* action) {
+  const InputAction* a = b.Find(action);
+  return a ? a->keys : std::vector<std::string>{"(no such action)"};
+}
+
+TEST(KeyBindings, KeysAreWrittenAsPlayersWriteThem) {
+  struct Case {
+    const char* written;
+    const char* canonical;  // "" : no key
+  } cases[] = {
+      {"w", "W"},
+      {" W ", "W"},
+      {"space", "Space"},
+      {"left ctrl", "Left Ctrl"},
+      {"ESCAPE", "Escape"},
+      {"f9", "F9"},
+      {"1", "1"},
+      {"pad:A", "pad:a"},
+      {"pad:start", "pad:start"},
+      {"PAD:RightTrigger", "pad:righttrigger"},
+      {"pad:nonsense", ""},
+      {"Banana", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(KeyBindings::CanonicalKey(c.written), c.canonical);
+  }
+}
+
+// Every default is a key the file can name, so Format writes nothing Apply would refuse.
+TEST(KeyBindings, TheDefaultsAreKeysAndEveryActionIsNamedOnce) {
+  const KeyBindings b = KeyBindings::Defaults();
+  std::set<std::string> names;
+  for (const InputAction& a : b.Actions()) {
+    SCOPED_TRACE(a.name);
+    EXPECT_TRUE(names.insert(a.name).second);
+    EXPECT_FALSE(a.keys.empty());
+    for (const std::string& k : a.keys) EXPECT_EQ(KeyBindings::CanonicalKey(k), k);
+  }
+  EXPECT_EQ(KeysOf(b, "move_up"), (std::vector<std::string>{"W", "Up"}));
+  EXPECT_EQ(KeysOf(b, "pause"), (std::vector<std::string>{"Escape", "pad:start"}));
+}
+
+TEST(KeyBindings, AFileChangesTheActionsItNamesAndLogsWhatItCannotUse) {
+  KeyBindings b = KeyBindings::Defaults();
+  LogCapture log;
+  b.Apply(
+      "# my keys\n"
+      "\n"
+      "jump = Left Shift, pad:b\n"
+      "FIRE=  Return ,return\n"
+      "pause =\n"
+      "pick = E, Banana\n"
+      "dance = D\n"
+      "just words\n",
+      "bindings.txt");
+  EXPECT_EQ(KeysOf(b, "jump"), (std::vector<std::string>{"Left Shift", "pad:b"}));
+  EXPECT_EQ(KeysOf(b, "fire"), (std::vector<std::string>{"Return"}));  // names any case, once
+  EXPECT_TRUE(KeysOf(b, "pause").empty());                             // unbound
+  EXPECT_EQ(KeysOf(b, "pick"), KeysOf(KeyBindings::Defaults(), "pick"));
+  EXPECT_TRUE(log.Contains("bindings.txt:6: \"Banana\" names no key; pick keeps E, pad:b", LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("bindings.txt:7: no action is called \"dance\"", LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("bindings.txt:8: expected ACTION = KEY", LogLevel::Warning));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  EXPECT_TRUE(b.ActionsOf("Escape").empty());
+  std::vector<std::string> onReturn;
+  for (const InputAction* a : b.ActionsOf("Return")) onReturn.push_back(a->name);
+  EXPECT_EQ(onReturn, (std::vector<std::string>{"fire", "skip"}));  // one key may do two things
+}
+
+// What a player's file says comes back exactly: saved, loaded, every action and its keys.
+TEST(KeyBindings, ASavedFileLoadsBackTheSameBindings) {
+  KeyBindings changed = KeyBindings::Defaults();
+  changed.Apply("jump = Left Shift\nrockets =\nto_car = pad:dpup, Keypad 5\n", "test");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("bindings-" + std::to_string(getpid()) + ".txt");
+  std::string error;
+  ASSERT_TRUE(changed.Save(file, error)) << error;
+  LogCapture log;
+  const KeyBindings loaded = KeyBindings::Load(file);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  ASSERT_EQ(loaded.Actions().size(), changed.Actions().size());
+  for (std::size_t i = 0; i < changed.Actions().size(); ++i) {
+    SCOPED_TRACE(changed.Actions()[i].name);
+    EXPECT_EQ(loaded.Actions()[i].name, changed.Actions()[i].name);
+    EXPECT_EQ(loaded.Actions()[i].keys, changed.Actions()[i].keys);
+  }
+  EXPECT_EQ(KeysOf(loaded, "to_car"), (std::vector<std::string>{"pad:dpup", "Keypad 5"}));
+  std::filesystem::remove(file);
+}
+
+TEST(KeyBindings, AMissingFileMeansTheDefaultsAndAnUnwritableOneSaysWhere) {
+  LogCapture log;
+  const KeyBindings b = KeyBindings::Load("/nonexistent-folder/bindings.txt");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(KeysOf(b, "jump"), KeysOf(KeyBindings::Defaults(), "jump"));
+  std::string error;
+  EXPECT_FALSE(b.Save("/nonexistent-folder/bindings.txt", error));
+  EXPECT_NE(error.find("/nonexistent-folder/bindings.txt"), std::string::npos);
+  EXPECT_EQ(BindingsPathBeside("/home/p/.local/share/formshift/prefs.db"),
+            std::filesystem::path("/home/p/.local/share/formshift/bindings.txt"));
+}
+
+TEST(KeyBindings, TheHelpListsEveryActionWithTheKeysInForce) {
+  KeyBindings b = KeyBindings::Defaults();
+  b.Apply("jump = Left Shift\nrockets =\n", "test");
+  const auto lines = b.HelpLines();
+  auto keysFor = [&](const std::string& description) {
+    for (const auto& [keys, what] : lines) {
+      if (what == description) return keys;
+    }
+    return std::string("(missing)");
+  };
+  EXPECT_EQ(keysFor("jump"), "Left Shift");
+  EXPECT_EQ(keysFor("rockets"), "(none)");
+  EXPECT_EQ(keysFor("move forward"), "W, Up");
+  EXPECT_EQ(keysFor("fire; fire, held down"), "F, Left Ctrl, pad:rightshoulder");  // one line for one set of keys
+  b.Apply("fire_held = G\n", "test");
+  const auto apart = b.HelpLines();
+  EXPECT_EQ(std::count_if(apart.begin(), apart.end(), [](const auto& l) { return l.second == "fire"; }), 1);
+}
+
+}  // namespace
+}  // namespace engine
