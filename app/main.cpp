@@ -18,6 +18,7 @@
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -67,6 +68,8 @@ int Run(const app::Options& options) {
     game::SetStorePageUrl(env);
   }
   engine::World world;
+  // Real bodies, contacts and casts, headless too; declared after the world, so it detaches first.
+  engine::PhysicsWorld physics(world);
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();
