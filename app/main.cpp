@@ -18,6 +18,7 @@
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
+#include "platform/nav/DetourNavigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
@@ -70,6 +71,8 @@ int Run(const app::Options& options) {
   engine::World world;
   // Real bodies, contacts and casts, headless too; declared after the world, so it detaches first.
   engine::PhysicsWorld physics(world);
+  // Agents walk a mesh built from each scene's level geometry.
+  world.GetServices().SetNavigation(std::make_unique<engine::DetourNavigation>(world));
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();

@@ -10,6 +10,7 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
@@ -44,6 +45,7 @@ void RegisterPlatformTypes() {
   r.Register<DroneFlight>();
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
+  r.Register<NavMeshAgent>();
 }
 
 }  // namespace engine
