@@ -7,6 +7,8 @@
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/DroneFlight.h"
 #include "platform/kits/FollowCameras.h"
+#include "platform/kits/MeleeManager.h"
+#include "platform/kits/SkinnedMeshRenderer.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
@@ -46,6 +48,9 @@ void RegisterPlatformTypes() {
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
+  r.Register<MeleeWeapon>();
+  r.Register<MeleeManager>();
+  r.Register<SkinnedMeshRenderer>();
 }
 
 }  // namespace engine
