@@ -1,5 +1,20 @@
 #include "game/GameTypes.h"
 
+#include "game/combat/CarOn.h"
+#include "game/combat/FireBallPower.h"
+#include "game/combat/FireFlamePower.h"
+#include "game/combat/Jet_PowerHandler.h"
+#include "game/combat/LightPower.h"
+#include "game/combat/PlayerGoli.h"
+#include "game/combat/Power_Handler.h"
+#include "game/combat/PowersController.h"
+#include "game/combat/Snow_Power.h"
+#include "game/combat/Weapon_Number.h"
+#include "game/combat/Weapon_handling.h"
+#include "game/combat/move_FireBall.h"
+#include "game/combat/shoot_handling_Jet.h"
+#include "game/combat/shoot_handling_bike.h"
+#include "game/combat/shoot_handling_car.h"
 #include "game/enemies/KillCounter.h"
 #include "game/forms/BikeTexture.h"
 #include "game/forms/Car_Trigger.h"
@@ -36,6 +51,21 @@ void RegisterGameTypes() {
   r.Register<Car_Trigger>();
   r.Register<Vehicle_Activation>();
   r.Register<map_On>();
+  r.Register<Power_Handler>();
+  r.Register<PowersController>();
+  r.Register<FireBallPower>();
+  r.Register<FireFlamePower>();
+  r.Register<LightPower>();
+  r.Register<Snow_Power>();
+  r.Register<Jet_PowerHandler>();
+  r.Register<move_FireBall>();
+  r.Register<shoot_handling_car>();
+  r.Register<shoot_handling_bike>();
+  r.Register<shoot_handling_Jet>();
+  r.Register<CarOn>();
+  r.Register<PlayerGoli>();
+  r.Register<Weapon_handling>();
+  r.Register<Weapon_Number>();
 }
 
 }  // namespace game
