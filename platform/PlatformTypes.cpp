@@ -8,6 +8,7 @@
 #include "platform/kits/DroneFlight.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/MeleeManager.h"
+#include "platform/kits/Projectile.h"
 #include "platform/kits/SkinnedMeshRenderer.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
@@ -51,6 +52,7 @@ void RegisterPlatformTypes() {
   r.Register<MeleeWeapon>();
   r.Register<MeleeManager>();
   r.Register<SkinnedMeshRenderer>();
+  r.Register<Projectile>();
 }
 
 }  // namespace engine
