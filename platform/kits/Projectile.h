@@ -13,7 +13,7 @@ class Projectile : public Behaviour {
   float speed = 30;    // metres per second
   float lifetime = 0;  // seconds; 0: whoever spawned it removes it
 
-  void Start() override {
+  void OnCreated() override {
     if (Rigidbody* body = GetGameObject().FindComponent<Rigidbody>())
       body->velocity = GetTransform().GetForward() * speed;
     if (lifetime > 0) Destroy(GetGameObject(), lifetime);
