@@ -8,7 +8,7 @@
 namespace engine {
 
 void DroneFlight::FixedUpdate() {
-  Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
+  Rigidbody& rb = BodyToMove(GetGameObject());
   const float dt = DeltaTime();
   Vec2 flight = flightStick ? flightStick->Read() : Vec2{};
   Vec2 climb = climbStick ? climbStick->Read() : Vec2{};

@@ -43,6 +43,12 @@ std::optional<CastHit> CastPast(const GameObject& self, Vec3 origin, Vec3 direct
   return std::nullopt;
 }
 
+Rigidbody& BodyToMove(const GameObject& self) {
+  Rigidbody* rb = self.FindComponent<Rigidbody>();
+  if (!rb) throw SceneDataError("no Rigidbody on the object to move");
+  return *rb;
+}
+
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep) {
   Vec3 d = target - current;
   float length = d.Length();

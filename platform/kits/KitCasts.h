@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PhysicsQueryService.h"
 
@@ -13,6 +14,9 @@ namespace engine {
 /// an object under it. `radius` 0 is a ray, more a swept sphere.
 std::optional<CastHit> CastPast(const GameObject& self, Vec3 origin, Vec3 direction, float maxDistance,
                                 float radius = 0);
+
+/// The Rigidbody a kit moves, on its own object; a scene-data fault naming what is missing.
+Rigidbody& BodyToMove(const GameObject& self);
 
 /// Moves `current` toward `target` by at most `maxStep`.
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep);

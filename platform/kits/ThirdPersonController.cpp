@@ -30,6 +30,14 @@ bool ThirdPersonController::Standing() {
   return CastPast(GetGameObject(), feet + Vec3::Up() * kFootLift, -Vec3::Up(), kFootLift + groundProbe).has_value();
 }
 
+bool ThirdPersonController::LedgeAhead(Vec3 direction) {
+  Vec3 feet = GetTransform().GetPosition();
+  // Something at the feet, and nothing at step height: a ledge, not a wall.
+  auto low = CastPast(GetGameObject(), feet + Vec3::Up() * 0.05f, direction, stepReach);
+  if (!low || low->normal.y > 0.7f) return false;  // nothing, or a slope it walks up anyway
+  return !CastPast(GetGameObject(), feet + Vec3::Up() * (stepHeight + 0.05f), direction, stepReach + 0.1f);
+}
+
 Vec3 ThirdPersonController::WantedVelocity(Vec2 stick) const {
   float amount = std::min(1.0f, std::sqrt(stick.x * stick.x + stick.y * stick.y));
   if (amount < 0.05f) return {};
@@ -73,7 +81,7 @@ void ThirdPersonController::Attack() {
 void ThirdPersonController::Jump() { jumpAsked_ = true; }
 
 void ThirdPersonController::FixedUpdate() {
-  Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
+  Rigidbody& rb = BodyToMove(GetGameObject());
   const float dt = DeltaTime();
   if (!BodyShown()) {
     Hold(rb);
@@ -111,6 +119,9 @@ void ThirdPersonController::FixedUpdate() {
   float rate = acceleration * (isGrounded ? 1.0f : airControl);
   flat = MoveTowards(flat, wanted, rate * dt);
   velocity = {flat.x, velocity.y, flat.z};
+  if (isGrounded && wanted.Length() > 0.1f && velocity.y < stepUpSpeed && LedgeAhead(wanted.Normalized())) {
+    velocity.y = stepUpSpeed;
+  }
   if (jumpAsked_ && isGrounded && !Dead()) {
     velocity.y = jumpSpeed;
     isGrounded = false;

@@ -24,7 +24,7 @@ class ThirdPersonController : public Behaviour {
   /// Trigger colliders that hit during a strike; off the rest of the time.
   List<Ref<Collider>> weapons;
 
-  float walkSpeed = 2.5f;  // m/s, just under runThreshold
+  float walkSpeed = 2.5f;  // m/s with the stick just short of runThreshold
   float runSpeed = 6.5f;   // m/s at full stick
   /// Stick deflection (0..1) from which the robot runs.
   float runThreshold = 0.7f;
@@ -33,7 +33,12 @@ class ThirdPersonController : public Behaviour {
   float turnSpeed = 1080;     // degrees per second
   float jumpSpeed = 5.5f;     // m/s upward
   float groundProbe = 0.15f;  // metres below the feet that still count as standing
-  float strikeTime = 0.35f;   // seconds the weapons are live
+  /// A ledge up to this high (a kerb, a stair) is stepped onto rather than pushed against.
+  float stepHeight = 0.3f;
+  /// How far ahead of its middle the robot looks for such a ledge (its radius and a little).
+  float stepReach = 0.55f;
+  float stepUpSpeed = 2.5f;  // m/s upward while stepping
+  float strikeTime = 0.35f;  // seconds the weapons are live
   float strikeCooldown = 0.2f;
 
   // Read by the game and tests.
@@ -65,6 +70,9 @@ class ThirdPersonController : public Behaviour {
         .Field("turnSpeed", &ThirdPersonController::turnSpeed)
         .Field("jumpSpeed", &ThirdPersonController::jumpSpeed)
         .Field("groundProbe", &ThirdPersonController::groundProbe)
+        .Field("stepHeight", &ThirdPersonController::stepHeight)
+        .Field("stepReach", &ThirdPersonController::stepReach)
+        .Field("stepUpSpeed", &ThirdPersonController::stepUpSpeed)
         .Field("strikeTime", &ThirdPersonController::strikeTime)
         .Field("strikeCooldown", &ThirdPersonController::strikeCooldown)
         .Field("isGrounded", &ThirdPersonController::isGrounded)
@@ -78,6 +86,8 @@ class ThirdPersonController : public Behaviour {
   bool BodyShown() const { return !body || body->IsActiveInHierarchy(); }
   bool Dead() const;
   bool Standing();
+  /// A ledge low enough to step onto just ahead along `direction` (unit, flat).
+  bool LedgeAhead(Vec3 direction);
   /// The wanted horizontal velocity for the stick, relative to the camera's heading.
   Vec3 WantedVelocity(Vec2 stick) const;
   void SetWeapons(bool live);

@@ -19,7 +19,9 @@ void VehicleController::OnEnabled() {
 }
 
 void VehicleController::FixedUpdate() {
-  Rigidbody& rb = GetGameObject().GetComponent<Rigidbody>().Need();
+  Rigidbody& rb = BodyToMove(GetGameObject());
+  if (wheels.empty()) throw SceneDataError("no wheels: a vehicle needs at least one to stand on");
+  if (!(suspensionLength > 0)) throw SceneDataError("suspensionLength must be above 0");
   const float dt = DeltaTime();
   if (!(dt > 0)) return;
   wheelsOnGround = Suspend(rb, dt);

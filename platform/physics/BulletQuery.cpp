@@ -1,5 +1,7 @@
 #include "platform/physics/BulletQuery.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -15,8 +17,6 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // Far enough for any level; Bullet's floats lose the surface past this.
 constexpr float kLongestCast = 100000;
-// A ray's start is a sphere this small when looking for shapes that hold it.
-constexpr float kPointRadius = 1e-4f;
 
 bool Solid(const btCollisionObject* o) {
   return o->hasContactResponse() && (o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject);
@@ -57,6 +57,9 @@ struct RayHit final : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), skip(s) {
     m_collisionFilterGroup = kQuery;
     m_collisionFilterMask = kAllGroups;
+    // The default (sub-simplex) cast misses a surface from a centimetre or so away: a particle
+    // falling onto the street would pass through it.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -108,13 +111,15 @@ std::optional<CastHit> BulletQuery::Cast(Vec3 origin, float radius, Vec3 directi
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
 
-  // What holds the start is passed through, as the caster is usually inside its own body.
-  btSphereShape probeShape(std::max(radius, kPointRadius));
+  // A sphere passes what it starts in, as the caster is usually inside its own body. A ray needs
+  // no probe: Bullet's rays do not hit a shape from inside, and a probe's own tolerance would
+  // pass a surface a particle is about to cross.
+  btSphereShape probeShape(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&probeShape);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
   StartOverlaps start(&probe);
-  world.contactTest(&probe, start);
+  if (radius > 0) world.contactTest(&probe, start);
 
   const btCollisionObject* object = nullptr;
   int index = -1;

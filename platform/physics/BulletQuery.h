@@ -8,8 +8,9 @@
 namespace engine {
 
 /// Casts see solid colliders only (triggers are for contacts), on layer 0: every collider is on
-/// it, so a mask without bit 0 sees nothing. A body or shape that already holds the start of the
-/// cast (the ray's origin, or the sphere where it starts) is passed through.
+/// it, so a mask without bit 0 sees nothing. A ray passes through the shape that holds its origin;
+/// a sphere passes through every body and shape it overlaps where it starts (a camera's cast from
+/// inside its target).
 class BulletQuery final : public PhysicsQueryService {
  public:
   explicit BulletQuery(PhysicsWorld::Impl& physics) : physics_(physics) {}

@@ -14,10 +14,13 @@ bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 void ParticleSystem::OnEnabled() {
-  // Playing on awake is once per lifetime, as the system's first enable.
-  if (awoken_) return;
-  awoken_ = true;
+  // Switched on again (an effect object re-activated), it plays from the start again.
   if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisabled() {
+  Stop();
+  Clear();
 }
 
 void ParticleSystem::Play() {

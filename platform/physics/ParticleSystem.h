@@ -20,6 +20,7 @@ class ParticleSystem : public Component {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
 
+  /// Plays whenever it is switched on: created, enabled, or its object activated.
   bool playOnAwake = true;
   bool loop = true;
   /// Seconds of emission per play; a looping system starts over after it.
@@ -69,6 +70,7 @@ class ParticleSystem : public Component {
   void Simulate(float dt, Vec3 gravity, const PhysicsQueryService& casts);
 
   void OnEnabled() override;
+  void OnDisabled() override;
 
   static void Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake)
@@ -97,7 +99,6 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   std::mt19937 random_;
   bool seeded_ = false;
-  bool awoken_ = false;
   bool burstDue_ = false;
   float playTime_ = 0;  // seconds since this play (or loop) began
   float owed_ = 0;      // fractional particles carried between steps

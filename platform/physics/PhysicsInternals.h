@@ -35,9 +35,31 @@ enum : int {
 // What a collision object's user pointer holds.
 enum : int { kColliderObject = 1, kBodyObject = 2 };
 
+// Bullet boxes every awake object again at the start of each step. Ours does it for bodies only,
+// right after the step (so casts see bodies where they are) and not twice: static geometry and
+// triggers are placed, and boxed, when they move.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void UpdateBodyAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    fresh_ = true;
+  }
+  void updateAabbs() override {
+    if (!fresh_) UpdateBodyAabbs();
+    fresh_ = false;
+  }
+
+ private:
+  bool fresh_ = false;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
-  uint64_t serial = 0;  // creation order: pairs and events are ordered by it, run after run
+  uint64_t serial = 0;    // creation order: pairs and events are ordered by it, run after run
+  std::size_t order = 0;  // its place in colliderOrder
   // The body it moves with, or none (static geometry, or a static trigger).
   BodyEntry* body = nullptr;
   std::unique_ptr<btCollisionShape> shape;  // empty while the data is bad
@@ -51,7 +73,7 @@ struct ColliderEntry {
     ColliderShape shape = ColliderShape::Box;
     bool isTrigger = false;
     Vec3 center, size, scale;
-    float radius = 0, height = 0;
+    float radius = 0, height = 0, friction = 0, bounciness = 0;
     bool operator==(const Key&) const = default;
   } key;
 };
@@ -59,6 +81,7 @@ struct ColliderEntry {
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   uint64_t serial = 0;
+  std::size_t order = 0;  // its place in bodyOrder
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // only with several parts, or offset ones
   std::vector<ColliderEntry*> solids;         // in the compound's child order
@@ -93,6 +116,7 @@ struct PhysicsWorld::Impl {
   void SyncSettings();
   void SyncMoved();
   void WriteBack();
+  static void ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f);
   void Report();
 
   BodyEntry* HomeOf(const Collider& c);
@@ -119,12 +143,21 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<StepWorld> dynamics;
   std::unique_ptr<btEmptyShape> emptyShape;  // the shape of a body with no solid part
 
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
-  std::vector<BodyEntry*> bodyOrder;  // creation order, for every per-step walk
+  // For every per-step walk. A removal moves the last one into the gap (a scene unload would
+  // be quadratic otherwise); the order stays the same run after run.
+  std::vector<BodyEntry*> bodyOrder;
+  std::vector<ColliderEntry*> colliderOrder;
+  template <class E>
+  static void Unlist(std::vector<E*>& list, E& e) {
+    list[e.order] = list.back();
+    list[e.order]->order = e.order;
+    list.pop_back();
+  }
   std::vector<ParticleSystem*> particleOrder;
   struct Links {
     BodyEntry* body = nullptr;
@@ -145,6 +178,7 @@ struct PhysicsWorld::Impl {
 
   TransformChanges::Reader changes = 0;
   std::vector<GameObject*> moved;
+  std::vector<ColliderEntry*> changed;
   std::vector<HookId> hooks;
   const PhysicsQueryService* query = nullptr;
 };

@@ -64,6 +64,8 @@ ColliderEntry::Key PhysicsWorld::Impl::KeyOf(const Collider& c) {
   k.size = c.size;
   k.radius = c.radius;
   k.height = c.height;
+  k.friction = c.friction;
+  k.bounciness = c.bounciness;
   k.scale = LossyScale(c.GetGameObject());
   return k;
 }
@@ -115,10 +117,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));
-  // Static geometry is placed when it moves, not re-boxed every step.
-  dynamics->setForceUpdateAllAabbs(false);
   emptyShape = std::make_unique<btEmptyShape>();
 }
 
@@ -152,6 +152,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   entry->serial = nextSerial++;
   ColliderEntry& e = *entry;
   colliders.emplace(&c, std::move(entry));
+  e.order = colliderOrder.size();
+  colliderOrder.push_back(&e);
   links[&c.GetGameObject()].colliders.push_back(&e);
   Attach(e, HomeOf(c));
 }
@@ -166,19 +168,21 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     std::erase(link->second.colliders, &e);
     if (link->second.Empty()) links.erase(link);
   }
+  Unlist(colliderOrder, e);
   colliders.erase(it);
 }
 
 void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
   const Collider& c = *e.collider;
   e.key = KeyOf(c);
-  e.body = home;
+  e.body = nullptr;  // a bad shape rides on nothing, so no body going can leave it pointing there
   std::string error;
   e.shape = MakeShape(c, e.key, error);
   if (!e.shape) {
     Fault(c, error + "; the collider is left out of physics");
     return;
   }
+  e.body = home;
   if (home && !c.isTrigger) {
     home->solids.push_back(&e);
     RebuildBody(*home);
@@ -188,6 +192,8 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* home) {
   e.object->setUserIndex(kColliderObject);
   e.object->setUserPointer(&e);
   e.object->setCollisionShape(e.shape.get());
+  e.object->setFriction(c.friction);
+  e.object->setRestitution(c.bounciness);
   PlaceObject(e);
   int group = kStatic, mask = kDynamic | kBodyTrigger | kQuery;
   if (c.isTrigger) {
@@ -240,6 +246,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserIndex(kBodyObject);
   b.body->setUserPointer(&b);
+  // Bodies here spin as game bodies do, without the gyroscopic term (and its cost).
+  b.body->setFlags(b.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   b.body->setWorldTransform(WorldPose(rb.GetGameObject()));
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   b.body->setLinearVelocity(ToBt(rb.velocity));
@@ -247,6 +255,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   b.lastVelocity = rb.velocity;
   b.lastAngularVelocity = rb.angularVelocity;
   bodies.emplace(&rb, std::move(entry));
+  b.order = bodyOrder.size();
   bodyOrder.push_back(&b);
   links[&rb.GetGameObject()].body = &b;
   // Colliders already on the object or under it now move with this body.
@@ -286,7 +295,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   }
   b.solids.clear();
   b.triggers.clear();
-  std::erase(bodyOrder, &b);
+  Unlist(bodyOrder, b);
   auto link = links.find(&rb.GetGameObject());
   if (link != links.end()) {
     link->second.body = nullptr;
@@ -308,6 +317,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   if (b.inWorld) dynamics->removeRigidBody(b.body.get());
   b.inWorld = false;
   b.settings = SettingsOf(rb);
+  b.body->setCollisionShape(emptyShape.get());  // the old shape may be on its way out
   if (!std::isfinite(rb.mass) || !(rb.mass > 0)) {
     Fault(rb, "mass is " + std::to_string(rb.mass) + ": a body needs a mass above 0; it is left out of physics");
     return;
@@ -334,6 +344,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   b.body->setCollisionShape(shape);
+  // Bullet rubs and bounces per body, not per part: the first part speaks for the body.
+  if (!b.solids.empty()) {
+    b.body->setFriction(b.solids[0]->collider->friction);
+    b.body->setRestitution(b.solids[0]->collider->bounciness);
+  }
 
   int flags = b.body->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -413,7 +428,8 @@ void PhysicsWorld::Impl::SyncMoved() {
     }
     std::vector<ColliderEntry*> list = link->second.colliders;
     for (ColliderEntry* e : list) {
-      if (!(KeyOf(*e->collider) == e->key)) {
+      // Re-parented under a body (or out from under one), or rescaled: built again.
+      if (!(KeyOf(*e->collider) == e->key) || (e->shape && HomeOf(*e->collider) != e->body)) {
         Rebuild(*e);
       } else if (e->object) {
         PlaceObject(*e);
@@ -442,16 +458,16 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::SyncSettings() {
   // Fields a behaviour may have written since the last step: shapes first, then bodies.
-  std::vector<ColliderEntry*> changed;
-  for (auto& [c, e] : colliders) {
-    const Collider& col = *c;
+  changed.clear();
+  for (ColliderEntry* e : colliderOrder) {
+    const Collider& col = *e->collider;
     const ColliderEntry::Key& k = e->key;
     if (k.shape != col.shape || k.isTrigger != col.isTrigger || !(k.center == col.center) || !(k.size == col.size) ||
-        k.radius != col.radius || k.height != col.height) {
-      changed.push_back(e.get());
+        k.radius != col.radius || k.height != col.height || k.friction != col.friction ||
+        k.bounciness != col.bounciness) {
+      changed.push_back(e);
     }
   }
-  std::sort(changed.begin(), changed.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
   for (ColliderEntry* e : changed) Rebuild(*e);
 
   for (BodyEntry* b : bodyOrder) {
@@ -471,14 +487,8 @@ void PhysicsWorld::Impl::SyncSettings() {
     if (rb.isKinematic) continue;
     const float mass = rb.mass;
     for (const Rigidbody::PendingForce& f : forces) {
-      if (!Finite(f.force)) continue;
-      btVector3 v = ToBt(f.force);
-      switch (f.mode) {
-        case ForceMode::Force: body.applyCentralForce(v); break;
-        case ForceMode::Acceleration: body.applyCentralForce(v * mass); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: body.applyCentralImpulse(v * mass); break;
-      }
+      if (!Finite(f.force) || !Finite(f.position)) continue;
+      ApplyForce(body, mass, f);
     }
     if (!(rb.constantForce == Vec3{}) && Finite(rb.constantForce)) body.applyCentralForce(ToBt(rb.constantForce));
     if (!forces.empty() || !(rb.constantForce == Vec3{})) body.activate(true);
@@ -492,6 +502,35 @@ void PhysicsWorld::Impl::SyncSettings() {
   }
 }
 
+void PhysicsWorld::Impl::ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f) {
+  const btVector3 v = ToBt(f.force);
+  // Force and Acceleration act over the step; Impulse and VelocityChange at once. The mass-free
+  // modes scale by the mass (for turning: change the spin directly, whatever the inertia).
+  if (f.kind == Rigidbody::PendingForce::kTorque) {
+    const float dt = static_cast<float>(World::kFixedDelta);
+    switch (f.mode) {
+      case ForceMode::Force: body.applyTorque(v); break;
+      case ForceMode::Impulse: body.applyTorqueImpulse(v); break;
+      case ForceMode::Acceleration:
+        body.setAngularVelocity(body.getAngularVelocity() + v * dt * body.getAngularFactor());
+        break;
+      case ForceMode::VelocityChange:
+        body.setAngularVelocity(body.getAngularVelocity() + v * body.getAngularFactor());
+        break;
+    }
+    return;
+  }
+  const btVector3 at = f.kind == Rigidbody::PendingForce::kAtPosition
+                           ? ToBt(f.position) - body.getCenterOfMassPosition()
+                           : btVector3(0, 0, 0);
+  switch (f.mode) {
+    case ForceMode::Force: body.applyForce(v, at); break;
+    case ForceMode::Acceleration: body.applyForce(v * mass, at); break;
+    case ForceMode::Impulse: body.applyImpulse(v, at); break;
+    case ForceMode::VelocityChange: body.applyImpulse(v * mass, at); break;
+  }
+}
+
 void PhysicsWorld::Impl::Step(float dt) {
   SyncSettings();
   SyncMoved();
@@ -499,7 +538,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
   dynamics->stepSimulation(dt, 0);
   // Casts after the step, and the particles' below, must see where bodies are now.
-  dynamics->updateAabbs();
+  dynamics->UpdateBodyAabbs();
 
   WriteBack();
   Report();

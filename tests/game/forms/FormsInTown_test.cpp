@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,7 @@ class SightLines : public engine::Behaviour {
   int framesWatched = 0;
   int framesBlocked = 0;
   int framesPulledIn = 0;
+  std::map<std::string, int> pulledInBy;  // camera object name: frames
   std::string firstBlocked;
 
   void LateUpdate() override {
@@ -43,7 +45,10 @@ class SightLines : public engine::Behaviour {
       GameObject* target = camera->target.get();
       if (!target || !target->IsActiveInHierarchy()) return;
       ++framesWatched;
-      if (camera->isPulledIn) ++framesPulledIn;
+      if (camera->isPulledIn) {
+        ++framesPulledIn;
+        ++pulledInBy[o.GetName()];
+      }
       Vec3 from = o.GetTransform().GetPosition();
       Vec3 to = camera->LookPoint();
       // Both ways: a cast that starts inside a wall does not see it, and the camera may be in one.
@@ -95,6 +100,11 @@ TEST_F(FormsInTown, SwitchesInMidAirComeDownOnTheRoad) {
   EXPECT_EQ(Play(Script("switch_in_mid_air.fsa"), output), engine::kScriptPassed) << output;
 }
 
+TEST_F(FormsInTown, TheBeeClimbsToTheHeightCapAndNoHigher) {
+  std::string output;
+  EXPECT_EQ(Play(Script("bee_height_cap.fsa"), output), engine::kScriptPassed) << output;
+}
+
 TEST_F(FormsInTown, RoundAStreetCornerAndUpAKerbNoCameraLosesItsForm) {
   std::string output;
   SightLines* watch = nullptr;
@@ -102,9 +112,57 @@ TEST_F(FormsInTown, RoundAStreetCornerAndUpAKerbNoCameraLosesItsForm) {
   ASSERT_NE(watch, nullptr);
   std::printf("corner drive: %d camera frames watched, %d pulled in by a wall, %d with a wall in the way\n",
               watch->framesWatched, watch->framesPulledIn, watch->framesBlocked);
+  for (const auto& [name, frames] : watch->pulledInBy)
+    std::printf("  %s pulled in for %d frames\n", name.c_str(), frames);
   EXPECT_GT(watch->framesWatched, 600);
-  EXPECT_GT(watch->framesPulledIn, 0) << "the corner should have brought a wall between";
+  // The drive must bring walls between, or it shows nothing.
+  EXPECT_GT(watch->pulledInBy["RobotCamera"], 0);
+  EXPECT_GT(watch->pulledInBy["BeeCamera"], 0);
   EXPECT_EQ(watch->framesBlocked, 0) << watch->firstBlocked;
+}
+
+/// Every object's world position and rotation, bit for bit.
+uint64_t PlacesHash(engine::World& world) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    h ^= std::bit_cast<uint32_t>(f);
+    h *= 1099511628211ull;
+  };
+  world.ForEachObject([&](GameObject& o) {
+    Vec3 p = o.GetTransform().GetPosition();
+    engine::Quat q = o.GetTransform().GetRotation();
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+  });
+  return h;
+}
+
+TEST(FormsInTownTwice, TheSameScriptAndSeedEndInTheSamePlacesAfterTenThousandSteps) {
+  RegisterGameTypes();
+  uint64_t hashes[2] = {};
+  std::string places[2];
+  for (int run = 0; run < 2; ++run) {
+    engine::World world;
+    engine::PhysicsWorld physics(world);
+    world.GetRandom().Seed(7);
+    engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
+    library.Install(world);
+    std::ostringstream out;
+    engine::ScriptRunner runner(world, out);
+    ASSERT_EQ(runner.RunFile(Script("long_drive.fsa")), engine::kScriptPassed) << out.str();
+    EXPECT_EQ(world.GetFixedStepCount(), 10000u);
+    hashes[run] = PlacesHash(world);
+    world.ForEachObject([&](GameObject& o) {
+      for (const char* form : {"Robots/Robot3", "Vehicles/Car3", "Vehicles/Bike3", "Vehicles/Bee"}) {
+        if (o.GetPath() != form) continue;
+        Vec3 p = o.GetTransform().GetPosition();
+        places[run] +=
+            o.GetPath() + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+      }
+    });
+  }
+  std::printf("after 10,000 steps, hash %016llx:\n%s", static_cast<unsigned long long>(hashes[0]), places[0].c_str());
+  EXPECT_EQ(hashes[0], hashes[1]) << places[0] << "then\n" << places[1];
+  EXPECT_NE(places[0].find("Bike3"), std::string::npos);
 }
 
 }  // namespace

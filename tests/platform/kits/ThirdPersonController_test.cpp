@@ -37,6 +37,7 @@ class Robot : public KitTest {
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     capsule.center = {0, 0.9f, 0};
+    capsule.friction = 0;  // as in the play scene: the controller sets its speed itself
     GameObject& fist = robot->CreateChild("Fist");
     fist.SetTag("Weapon");
     weapon = &fist.AddComponent<Collider>();
@@ -104,6 +105,31 @@ TEST_F(Robot, ReversingTurnsOnTheSpot) {
   EXPECT_LT(rb->velocity.z, -5.0f) << "running back";
   EXPECT_NEAR(At(*robot).x, turnPoint.x, 0.05f) << "no circle: it turned where it stood";
   EXPECT_LT(At(*robot).z, turnPoint.z + 0.7f);
+}
+
+TEST_F(Robot, StepsUpOntoAKerbButNotAWall) {
+  Block("Pavement", {0, 0.1f, 20}, {20, 0.2f, 20});  // from z = 10 on, 0.2 m high
+  Block("Wall", {10, 0.5f, 5}, {2, 1, 2});           // a step too high, from x = 9
+  SetStick("JoyStick1", 0, 1);
+  Steps(150);
+  EXPECT_GT(At(*robot).z, 15.0f) << "not held at the kerb";
+  EXPECT_NEAR(At(*robot).y, 0.2f, 0.03f) << "on the pavement";
+  EXPECT_GT(rb->velocity.z, 6.0f);
+
+  robot->GetTransform().SetPosition({6, 0, 5});
+  SetStick("JoyStick1", 1, 0);
+  Steps(100);
+  EXPECT_NEAR(At(*robot).x, 8.6f, 0.05f) << "stopped by the wall, its radius away";
+  EXPECT_NEAR(At(*robot).y, 0, 0.03f) << "not climbing it";
+}
+
+TEST_F(Robot, StepsUpWhateverItsShapeRubs) {
+  body->GetComponent<Collider>()->friction = 0.7746f;
+  Block("Pavement", {0, 0.1f, 20}, {20, 0.2f, 20});
+  SetStick("JoyStick1", 0, 1);
+  Steps(150);
+  EXPECT_NEAR(At(*robot).y, 0.2f, 0.03f);
+  EXPECT_GT(At(*robot).z, 15.0f);
 }
 
 TEST_F(Robot, MovesRelativeToItsCamera) {

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Log.h"
+#include "platform/kits/DroneFlight.h"
+#include "platform/kits/ThirdPersonController.h"
 #include "tests/platform/kits/KitFixture.h"
 
 namespace engine::kitstest {
@@ -100,6 +103,34 @@ TEST_F(Vehicles, RideOverAKerbAtFiveMetresASecondAndKeepGoing) {
   }
 }
 
+TEST_F(Vehicles, DriveUpTheTownsRampJumpAndLandOnTheirWheels) {
+  Floor();
+  // The town's ramp: 8 m rising 7 degrees to about 1 m, from z = 16 to z = 24.
+  GameObject& ramp = Block("Ramp", {0, 0.3f, 20}, {5, 0.4f, 8});
+  ramp.GetTransform().SetRotation(Quat::Euler(-7, 0, 0));
+  VehicleController& car = Make(false);
+  Steps(50);
+  GetUpTo(car, 12);
+  float highest = 0;
+  bool airborne = false;
+  while (At(car.GetGameObject()).z < 50) {
+    Hold("Gas");
+    Steps(1);
+    highest = std::max(highest, At(car.GetGameObject()).y);
+    airborne = airborne || car.wheelsOnGround == 0;
+    ASSERT_LT(world.GetFixedStepCount(), 1000u) << "stuck on the ramp";
+  }
+  Release("Gas");
+  Steps(50);
+  std::printf("car: off the ramp at 12 m/s and more, %.2f m up at most\n", highest);
+  EXPECT_TRUE(airborne) << "it left the ramp";
+  EXPECT_GT(highest, 1.0f);
+  EXPECT_EQ(car.wheelsOnGround, 4);
+  EXPECT_NEAR(At(car.GetGameObject()).y, 0, 0.03f) << "down on its wheels, not in the road";
+  EXPECT_NEAR(At(car.GetGameObject()).x, 0, 0.05f);
+  EXPECT_GT(car.speed, 10.0f) << "and driving on";
+}
+
 TEST_F(Vehicles, SteerBrakeAndBackUp) {
   Floor();
   VehicleController& car = Make(false);
@@ -153,6 +184,23 @@ TEST_F(Vehicles, TheBikeLeansIntoItsTurns) {
     }
     EXPECT_LT(std::fabs(Vec3::Dot(bike.GetTransform().GetUp(), Vec3::Right())), 1e-3f) << "the frame stays upright";
   }
+}
+
+TEST_F(Vehicles, AKitWithNoBodyToMoveIsASceneDataFaultSaidOnce) {
+  LogCapture log;
+  world.CreateObject("Car").AddComponent<CarController>();
+  world.CreateObject("Bee").AddComponent<DroneFlight>();
+  world.CreateObject("Robot").AddComponent<ThirdPersonController>();
+  GameObject& bike = world.CreateObject("Bike");
+  bike.AddComponent<Rigidbody>();
+  bike.AddComponent<BikeController>();  // no wheels written
+  Steps(20);
+  EXPECT_TRUE(log.Contains("Bike: BikeController.FixedUpdate: no wheels", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Car: CarController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Bee: DroneFlight.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Robot: ThirdPersonController.FixedUpdate: no Rigidbody on the object to move", LogLevel::Error));
+  EXPECT_EQ(log.Count(LogLevel::Error), 4) << "once each, not every step";
 }
 
 }  // namespace

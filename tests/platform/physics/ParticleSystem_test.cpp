@@ -46,6 +46,17 @@ TEST_F(ParticleSystems, EmitAtTheirRateForTheirLifetime) {
   ps.Play();
   Steps(1);
   EXPECT_EQ(ps.GetParticles().size(), 11u) << "played again: the burst first";
+
+  // Switched off, an effect goes at once; switched on, it plays afresh.
+  ps.GetGameObject().SetActive(false);
+  EXPECT_FALSE(ps.isPlaying);
+  EXPECT_TRUE(ps.GetParticles().empty());
+  Steps(1);
+  EXPECT_TRUE(ps.GetParticles().empty());
+  ps.GetGameObject().SetActive(true);
+  EXPECT_TRUE(ps.isPlaying);
+  Steps(1);
+  EXPECT_EQ(ps.GetParticles().size(), 11u);
 }
 
 TEST_F(ParticleSystems, ANonLoopingPlayEndsAfterItsDuration) {

@@ -62,6 +62,77 @@ TEST_F(PhysicsBodies, ForceModesChangeTheVelocityAsTheyShould) {
   }
 }
 
+TEST_F(PhysicsBodies, AForceOffCentreTurnsTheBodyAndATorqueSpinsIt) {
+  GameObject& plank = Box("Plank", {0, 5, 0}, {2, 0.2f, 0.2f});
+  Rigidbody& plankBody = Body(plank, 1, false);
+  GameObject& wheel = Ball("Wheel", {10, 5, 0}, 0.5f);
+  Rigidbody& wheelBody = Body(wheel, 1, false);
+  wheelBody.angularDrag = 0;
+  Steps(1);
+  // A push forward at the plank's right end: it moves on as a central push would, and turns
+  // left (right hand about -y).
+  plankBody.AddForceAtPosition({0, 0, 1}, At(plank) + Vec3{1, 0, 0}, ForceMode::Impulse);
+  wheelBody.AddTorque({0, 10, 0}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_NEAR(plankBody.velocity.z, 1.0f, 1e-4f);
+  EXPECT_LT(plankBody.angularVelocity.y, -0.5f);
+  EXPECT_NEAR(plankBody.angularVelocity.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(wheelBody.angularVelocity.y, 10.0f, 1e-3f);
+  EXPECT_EQ(wheelBody.velocity, (Vec3{})) << "a torque does not push";
+  const Quat before = wheel.GetTransform().GetRotation();
+  Steps(5);
+  EXPECT_NEAR(Quat::Angle(before, wheel.GetTransform().GetRotation()), 10 * 0.1f * kRadToDeg, 0.5f);
+}
+
+TEST_F(PhysicsBodies, FrictionAndBouncinessComeFromTheColliders) {
+  struct Case {
+    const char* name;
+    float friction, bounciness;
+    float speedAfterTwoSeconds;  // slid along the floor at 5 m/s
+    bool bouncesBack;            // dropped from 3 m
+  };
+  const std::vector<Case> cases = {
+      {"the defaults", 0.7746f, 0, 0, false},
+      {"no friction", 0, 0, 5, false},
+      {"bouncy", 0.7746f, 1, 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    PhysicsWorld p(w);
+    GameObject& floor = w.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    Collider& fc = floor.AddComponent<Collider>();
+    fc.size = {200, 1, 200};
+    fc.bounciness = 1;  // multiplied by the other's
+    GameObject& slider = w.CreateObject("Slider");
+    slider.GetTransform().SetPosition({0, 0.5f, 0});
+    slider.AddComponent<Collider>().friction = k.friction;
+    slider.AddComponent<Rigidbody>().angularFactor = {};
+    GameObject& ball = w.CreateObject("Ball");
+    ball.GetTransform().SetPosition({20, 3, 0});
+    Collider& bc = ball.AddComponent<Collider>();
+    bc.shape = ColliderShape::Sphere;
+    bc.bounciness = k.bounciness;
+    ball.AddComponent<Rigidbody>();
+    for (int i = 0; i < 10; ++i) w.Frame(World::kFixedDelta);
+    slider.FindComponent<Rigidbody>()->velocity = {5, 0, 0};
+    float highestAfterBounce = 0;
+    bool bounced = false;
+    for (int i = 0; i < 100; ++i) {
+      w.Frame(World::kFixedDelta);
+      float vy = ball.FindComponent<Rigidbody>()->velocity.y;
+      if (vy > 0.5f) bounced = true;
+      if (bounced) highestAfterBounce = std::max(highestAfterBounce, ball.GetTransform().GetPosition().y);
+    }
+    EXPECT_NEAR(slider.FindComponent<Rigidbody>()->velocity.x, k.speedAfterTwoSeconds, 0.05f);
+    EXPECT_EQ(bounced, k.bouncesBack);
+    if (k.bouncesBack) {
+      EXPECT_GT(highestAfterBounce, 2.5f);
+    }
+  }
+}
+
 TEST_F(PhysicsBodies, GravityConstantForceFrozenAxesAndSetVelocity) {
   GameObject& falling = Ball("Falling", {0, 10, 0}, 0.5f);
   Rigidbody& fallingBody = Body(falling);
@@ -109,7 +180,7 @@ TEST_F(PhysicsBodies, AKinematicBodyFollowsItsTransformAndPushesOthers) {
   EXPECT_GT(At(crate).x, crateStart + 3.0f) << "the crate was pushed ahead";
 }
 
-TEST_F(PhysicsBodies, ACollidersOrderOnItsObjectDoesNotMatter) {
+TEST_F(PhysicsBodies, CollidersJoinTheBodyAboveThemHoweverTheyCome) {
   // Collider first, body second: the collider joins the body when it comes.
   GameObject& o = world.CreateObject("Late body");
   o.GetTransform().SetPosition({0, 5, 0});
@@ -118,12 +189,26 @@ TEST_F(PhysicsBodies, ACollidersOrderOnItsObjectDoesNotMatter) {
   GameObject& child = world.CreateObject("Child part", &o);
   child.GetTransform().SetLocalPosition({2, 0, 0});
   child.AddComponent<Collider>();
+  // Static geometry put under the body later rides on it too.
+  GameObject& loose = Box("Loose part", {-2, 5, 0}, {1, 1, 1});
   Ground();
+  Steps(1);
+  loose.SetParent(&o);
   Steps(100);
-  EXPECT_NEAR(At(o).y, 0.5f, 0.05f) << "came down with both parts and rests on them";
+  EXPECT_NEAR(At(o).y, 0.5f, 0.05f) << "came down with all parts and rests on them";
   EXPECT_NEAR(At(child).y, 0.5f, 0.05f);
+  EXPECT_NEAR(At(loose).y, 0.5f, 0.05f);
   EXPECT_EQ(physics.GetBodyCount(), 1u);
-  EXPECT_EQ(physics.GetColliderCount(), 3u);
+  EXPECT_EQ(physics.GetColliderCount(), 4u);
+
+  // Taken off again it stands where it was left, as static geometry.
+  loose.SetParent(nullptr);
+  const Vec3 left = At(loose);
+  Steps(1);
+  o.FindComponent<Rigidbody>()->velocity = {0, 0, 3};
+  Steps(50);
+  EXPECT_EQ(At(loose), left);
+  EXPECT_GT(At(o).z, 0.5f);
 }
 
 TEST_F(PhysicsBodies, BadDataIsAFaultNamingTheObjectAndStaysOut) {
@@ -191,6 +276,22 @@ TEST_F(PhysicsBodies, DataMadeGoodComesIntoPhysics) {
   Steps(25);
   EXPECT_LT(At(o).y, 4.0f);
   EXPECT_EQ(physics.GetColliderCount(), 1u);
+}
+
+TEST_F(PhysicsBodies, ABadPartOutlivesTheBodyItWasOn) {
+  GameObject& cart = Box("Cart", {0, 5, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(cart);
+  GameObject& wheel = Box("Wheel", {0, 4, 0}, {0, 1, 1});
+  wheel.SetParent(&cart);
+  Steps(2);
+  world.Destroy(rb);
+  Steps(1);
+  wheel.FindComponent<Collider>()->size = {1, 1, 1};  // made good after its body went
+  wheel.GetTransform().SetPosition({0, 3, 0});
+  Steps(2);
+  EXPECT_EQ(physics.GetBodyCount(), 0u);
+  EXPECT_EQ(physics.GetColliderCount(), 2u) << "both stand as static geometry now";
+  EXPECT_TRUE(world.GetServices().GetPhysics().CastRay({0, 3, 5}, {0, 0, -1}, 10));
 }
 
 }  // namespace
