@@ -128,18 +128,18 @@ TEST_F(Power_HandlerTest, RapidPressesEachGiveTheirOwnEffect) {
 
 TEST_F(Power_HandlerTest, RocketsSpawnAtBothPointsTurnedAsTheirForm) {
   struct Case {
-    void (Power_Handler::*press)(int);
+    void (*press)(Power_Handler&, int);
     int first, second;
     std::string form;
-  } cases[] = {{&Power_Handler::Player_Rocket, 3, 6, "Robot3"},
-               {&Power_Handler::Car_Rocket, 4, 7, "Car3"},
-               {&Power_Handler::Jet_Rocket, 5, 8, "Jet3"}};
+  } cases[] = {{[](Power_Handler& h, int i) { h.Player_Rocket(i); }, 3, 6, "Robot3"},
+               {[](Power_Handler& h, int i) { h.Car_Rocket(i); }, 4, 7, "Car3"},
+               {[](Power_Handler& h, int i) { h.Jet_Rocket(i); }, 5, 8, "Jet3"}};
   Build(2);
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     First(c.form)->GetTransform().SetRotation(Quat::Euler({0, 40.0f + static_cast<float>(index) * 10, 0}));
-    Press(*powers_, [&] { (powers_->*c.press)(index); });
+    Press(*powers_, [&] { c.press(*powers_, index); });
     EXPECT_EQ(powers_->power_btns[index]->FindComponent<engine::Animator>()->CurrentState(), "ClockWise_anim");
     std::string effect = "Effect" + std::to_string(index);
     Advance(0.48);

@@ -32,27 +32,27 @@ class PowersControllerTest : public PlayFixture {
 
 TEST_F(PowersControllerTest, EachButtonGoesOnThePressAfterItsLimit) {
   struct Case {
-    void (PowersController::*press)();
+    void (*press)(PowersController&);
     std::string button, sound;
     int pressesShown;
-  } cases[] = {{&PowersController::FireBall_Power, "FireBallButton", "Sound_FireBall", 2},
-               {&PowersController::Fire_Power, "FireButton", "Sound_Fire", 2},
-               {&PowersController::MegicSpell_Power, "MegicSpellButton", "Sound_Spell", 7}};
+  } cases[] = {{[](PowersController& c) { c.FireBall_Power(); }, "FireBallButton", "Sound_FireBall", 2},
+               {[](PowersController& c) { c.Fire_Power(); }, "FireButton", "Sound_Fire", 2},
+               {[](PowersController& c) { c.MegicSpell_Power(); }, "MegicSpellButton", "Sound_Spell", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     GameObject& button = *First(c.button);
     engine::AudioSource& sound = *First(c.sound)->FindComponent<engine::AudioSource>();
     for (int press = 1; press <= c.pressesShown; ++press) {
-      (counters_->*c.press)();
+      c.press(*counters_);
       EXPECT_TRUE(button.IsActiveSelf()) << "press " << press;
       EXPECT_EQ(sound.PlayCount(), press);
     }
-    (counters_->*c.press)();
+    c.press(*counters_);
     EXPECT_FALSE(button.IsActiveSelf());
     EXPECT_EQ(sound.PlayCount(), c.pressesShown);
     // A pick-up shows it again; the counter is past its limit, so the next press hides it.
     button.SetActive(true);
-    (counters_->*c.press)();
+    c.press(*counters_);
     EXPECT_FALSE(button.IsActiveSelf());
     EXPECT_EQ(sound.PlayCount(), c.pressesShown);
   }
