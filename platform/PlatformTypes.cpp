@@ -9,9 +9,13 @@
 #include "platform/kits/DroneFlight.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/MinimapItem.h"
+#include "platform/kits/MeleeManager.h"
+#include "platform/kits/Projectile.h"
+#include "platform/kits/SkinnedMeshRenderer.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Layout.h"
@@ -51,6 +55,10 @@ void RegisterPlatformTypes() {
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
   r.Register<MinimapItem>();
+  r.Register<MeleeWeapon>();
+  r.Register<MeleeManager>();
+  r.Register<SkinnedMeshRenderer>();
+  r.Register<Projectile>();
 }
 
 }  // namespace engine

@@ -239,7 +239,16 @@ TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto m = std::sregex_iterator(text.begin(), text.end(), clip); m != std::sregex_iterator(); ++m) {
-      if (!(*m)[1].str().empty()) named.insert((*m)[1].str());
+      const std::string name = (*m)[1].str();
+      if (name.empty()) continue;
+      // A name written once for a repeat ("power${p}") stands for each of its copies: 0 to 7 covers
+      // the content's repeats, and a name that is not made fails below.
+      if (const auto at = name.find("${"); at != std::string::npos) {
+        const auto end = name.find('}', at);
+        for (int i = 0; i < 8; ++i) named.insert(name.substr(0, at) + std::to_string(i) + name.substr(end + 1));
+        continue;
+      }
+      named.insert(name);
     }
   }
   ASSERT_FALSE(named.empty());

@@ -1,0 +1,36 @@
+#pragma once
+// What the car's, the bike's and the jet's guns share: two muzzles found by tag every frame
+// while empty, and a press that fires the robot's bullet from each muzzle found, with a shot of
+// sound each. Each behaviour is a thin class over this, with its own tags.
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Ref;
+
+class TwinGuns : public engine::Behaviour {
+ public:
+  Ref<GameObject> shoot_1;
+  Ref<GameObject> shoot_2;
+  Ref<engine::AudioSource> shoot_sound;
+  engine::List<engine::Template> particle_Prefabs;  // each robot's bullet
+
+  template <class Self>
+  static void DescribeGuns(engine::TypeBuilder<Self>& t) {
+    t.Field("shoot_1", &Self::shoot_1)
+        .Field("shoot_2", &Self::shoot_2)
+        .Field("shoot_sound", &Self::shoot_sound)
+        .Field("particle_Prefabs", &Self::particle_Prefabs);
+  }
+
+ protected:
+  void FindMuzzles(const char* tag1, const char* tag2);
+  /// A muzzle not found yet is skipped.
+  void FireTwinGuns();
+  int RobotNumber() const;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The car's twin guns, from the muzzles tagged "Shoot1" and "Shoot2".
+
+#include "game/combat/TwinGuns.h"
+
+namespace game {
+
+class shoot_handling_car : public TwinGuns {
+ public:
+  static constexpr const char* kTypeName = "shoot_handling_car";
+
+  void Update() override { FindMuzzles("Shoot1", "Shoot2"); }
+  /// The fire button.
+  void Shoot() { FireTwinGuns(); }
+
+  static void Describe(engine::TypeBuilder<shoot_handling_car>& t) {
+    DescribeGuns(t);
+    t.Operation("Shoot", &shoot_handling_car::Shoot);
+  }
+};
+
+}  // namespace game
