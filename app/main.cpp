@@ -20,6 +20,7 @@
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/net/SystemReachability.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -72,6 +73,8 @@ int Run(const app::Options& options) {
   game::StoreLinks::storePage = SettingOrEnv(options.storePage, "FORMSHIFT_STORE_PAGE");
   game::StoreLinks::moreGames = SettingOrEnv(options.moreGames, "FORMSHIFT_MORE_GAMES");
   engine::World world;
+  // Real bodies, contacts and casts, headless too; declared after the world, so it detaches first.
+  engine::PhysicsWorld physics(world);
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();

@@ -6,8 +6,12 @@
 #include "platform/core/Visuals.h"
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/DailyRewardCalendar.h"
+#include "platform/kits/DroneFlight.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/kits/ThirdPersonController.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -35,6 +39,13 @@ void RegisterPlatformTypes() {
   r.Register<Camera>();
   r.Register<SceneLighting>();
   r.Register<DailyRewardCalendar>();
+  r.Register<ThirdPersonController>();
+  r.Register<ThirdPersonCamera>();
+  r.Register<CarController>();
+  r.Register<BikeController>();
+  r.Register<DroneFlight>();
+  r.Register<DroneFollowCamera>();
+  r.Register<ParticleSystem>();
 }
 
 }  // namespace engine

@@ -31,6 +31,10 @@ class Collider : public Component {
   Vec3 size = Vec3::One();  // box: full extents, scaled by the object's scale
   float radius = 0.5f;      // sphere and capsule
   float height = 2;         // capsule, end to end along y
+  /// How much it rubs; two colliders touching rub by the product of theirs (0.6 by default).
+  float friction = 0.7746f;
+  /// 0 stops dead on impact, 1 bounces back as fast; two touching bounce by the product.
+  float bounciness = 0;
 
   static void Describe(TypeBuilder<Collider>& t) {
     t.Field("shape", &Collider::shape)
@@ -38,7 +42,9 @@ class Collider : public Component {
         .Field("center", &Collider::center)
         .Field("size", &Collider::size)
         .Field("radius", &Collider::radius)
-        .Field("height", &Collider::height);
+        .Field("height", &Collider::height)
+        .Field("friction", &Collider::friction)
+        .Field("bounciness", &Collider::bounciness);
   }
 };
 
@@ -76,10 +82,20 @@ class Rigidbody : public Component {
   struct PendingForce {
     Vec3 force;
     ForceMode mode;
+    enum Kind { kCentral, kAtPosition, kTorque } kind = kCentral;
+    Vec3 position{};  // world point, for kAtPosition
   };
 
   /// Applied at the next physics step.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force) { pending_.push_back({force, mode}); }
+  /// At a world point: pushes and turns (a wheel's suspension on a car's body).
+  void AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force) {
+    pending_.push_back({force, mode, PendingForce::kAtPosition, position});
+  }
+  /// Turns about a world axis; the length is the strength (newton-metres in Force mode).
+  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force) {
+    pending_.push_back({torque, mode, PendingForce::kTorque});
+  }
   /// The backend takes the forces asked for since the last step.
   std::vector<PendingForce> TakePendingForces() { return std::exchange(pending_, {}); }
 
@@ -106,7 +122,7 @@ struct Collision {
   Ref<Collider> collider;      // the other collider
   Ref<GameObject> gameObject;  // the other collider's object
   Vec3 point{};
-  Vec3 relativeVelocity{};
+  Vec3 relativeVelocity{};  // the other's velocity less this one's, as they met
 };
 
 }  // namespace engine

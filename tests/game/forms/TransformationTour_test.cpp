@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLibrary.h"
 
 namespace game {
@@ -16,6 +17,7 @@ namespace {
 int Play(const std::string& script, std::string& output) {
   RegisterGameTypes();
   engine::World world;
+  engine::PhysicsWorld physics(world);  // the forms stand on the town's ground, as in the game
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);
   std::ostringstream out;
