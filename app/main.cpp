@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/net/SystemReachability.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/nav/DetourNavigation.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -75,6 +76,8 @@ int Run(const app::Options& options) {
   engine::World world;
   // Real bodies, contacts and casts, headless too; declared after the world, so it detaches first.
   engine::PhysicsWorld physics(world);
+  // Agents walk a mesh built from each scene's level geometry.
+  world.GetServices().SetNavigation(std::make_unique<engine::DetourNavigation>(world));
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();

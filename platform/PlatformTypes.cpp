@@ -12,6 +12,7 @@
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -46,6 +47,7 @@ void RegisterPlatformTypes() {
   r.Register<DroneFlight>();
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
+  r.Register<NavMeshAgent>();
 }
 
 }  // namespace engine

@@ -67,7 +67,8 @@ class Component : public Object {
   // What the frame reads (the flags, the object, the world) sits with the first fields of the
   // behaviour, on one cache line.
   GameObject* owner_ = nullptr;
-  World* world_ = nullptr;  // set while the component is in a world
+  Transform* transform_ = nullptr;  // its object's: a mover reads it and not the object
+  World* world_ = nullptr;          // set while the component is in a world
   const TypeInfo* type_ = nullptr;
   bool enabled_ : 1 = true;
   bool activeAndEnabled_ : 1 = false;

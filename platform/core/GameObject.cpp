@@ -7,53 +7,52 @@ namespace engine {
 namespace {
 uint64_t g_nextObjectId = 1;
 
-const Transform* ParentTransform(const GameObject& o) {
-  return o.GetParent() ? &o.GetParent()->GetTransform() : nullptr;
+SlabPool& Transforms() {
+  static SlabPool* const pool = new SlabPool(sizeof(Transform));  // never destroyed, as ObjectPool
+  return *pool;
 }
 }  // namespace
 
 // --- Transform ------------------------------------------------------------------------------
 
+void* Transform::operator new(std::size_t) { return Transforms().Allocate(); }
+void Transform::operator delete(void* p, std::size_t) noexcept { Transforms().Free(p); }
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localRotation_ * Vec3::Scale(owner_->localScale_, local) + localPosition_;
-  const Transform* parent = ParentTransform(*owner_);
-  return parent ? parent->TransformPoint(p) : p;
+  Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  const Transform* parent = ParentTransform(*owner_);
-  Vec3 p = parent ? parent->InverseTransformPoint(world) : world;
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   p = localRotation_.Inverse() * (p - localPosition_);
   auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
-  const Vec3 scale = owner_->localScale_;
+  const Vec3 scale = localScale_;
   return {div(p.x, scale.x), div(p.y, scale.y), div(p.z, scale.z)};
 }
 
 void Transform::SetPosition(Vec3 world) {
-  const Transform* parent = ParentTransform(*owner_);
-  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Moved();
 }
 
-Quat Transform::GetRotation() const {
-  const Transform* parent = ParentTransform(*owner_);
-  return parent ? parent->GetRotation() * localRotation_ : localRotation_;
-}
+Quat Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
-  const Transform* parent = ParentTransform(*owner_);
-  localRotation_ = parent ? parent->GetRotation().Inverse() * world : world;
+  localRotation_ = parent_ ? parent_->GetRotation().Inverse() * world : world;
   Moved();
 }
 
 // --- GameObject -----------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : transform_(*this), id_(g_nextObjectId++), name_(std::move(name)) {}
+GameObject::GameObject(std::string name)
+    : transform_(new Transform(*this)), id_(g_nextObjectId++), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Components before children: a component's destructor may still look at its object.
   components_.clear();
   children_.clear();
+  delete transform_;
 }
 
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
@@ -64,7 +63,7 @@ void GameObject::NoteMoved() {
   if (world_) {
     world_->Changes().Note(*this);
   } else {
-    moveNoted_ = true;  // it enters a world (if ever) with the flag set for that world
+    transform_->moveNoted_ = true;  // it enters a world (if ever) with the flag set for that world
   }
 }
 
@@ -102,8 +101,8 @@ void GameObject::SetParent(GameObject* parent) {
     if (p == this) throw SceneDataError("cannot parent " + GetPath() + " under its own descendant");
   }
   if (parent && parent->world_ != world_) throw SceneDataError("cannot parent across worlds");
-  Vec3 position = transform_.GetPosition();
-  Quat rotation = transform_.GetRotation();
+  Vec3 position = transform_->GetPosition();
+  Quat rotation = transform_->GetRotation();
 
   std::vector<std::unique_ptr<GameObject>>* from = parent_ ? &parent_->children_ : (world_ ? &world_->roots_ : nullptr);
   if (!from) throw SceneDataError("a detached root cannot be re-parented");
@@ -115,11 +114,11 @@ void GameObject::SetParent(GameObject* parent) {
     }
   }
   std::erase_if(*from, [](const auto& p) { return !p; });
-  parent_ = parent;
+  LinkParent(parent);
   (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
-  transform_.SetPosition(position);
-  transform_.SetRotation(rotation);
-  if (!moveNoted_) NoteMoved();  // a new parent is a change even where the world placement is the same
+  transform_->SetPosition(position);
+  transform_->SetRotation(rotation);
+  if (!transform_->moveNoted_) NoteMoved();  // a new parent is a change even where the world placement is the same
   if (world_) world_->UpdateActivity(*this);
 }
 
@@ -153,7 +152,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 GameObject& GameObject::CreateChild(std::string name) {
   auto child = CreateDetached(std::move(name));
   GameObject& c = *child;
-  c.parent_ = this;
+  c.LinkParent(this);
   children_.push_back(std::move(child));
   if (world_) {
     world_->AttachTree(c);
@@ -179,6 +178,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
   Component& c = *component;
   c.owner_ = this;
+  c.transform_ = transform_;
   c.type_ = &type;
   components_.push_back(std::move(component));
   if (world_) {

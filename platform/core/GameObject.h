@@ -16,9 +16,16 @@ class World;
 struct TypeInfo;
 
 /// Position, rotation and scale relative to the parent; world values are composed on request.
-class Transform {
+/// Each object's transform is one cache line of a dense array (its own slabs, see ObjectPool.h),
+/// apart from the object: the frame, physics and drawing read transforms by the thousand and
+/// nothing else of the object. Its address holds for the object's life.
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // Every setter tells the world's change tracking (see TransformChanges.h); cheap when nobody
   // reads it, and once per object between two reads.
@@ -26,7 +33,7 @@ class Transform {
   inline void SetLocalPosition(Vec3 p);
   Quat GetLocalRotation() const { return localRotation_; }
   inline void SetLocalRotation(Quat r);
-  inline Vec3 GetLocalScale() const;
+  Vec3 GetLocalScale() const { return localScale_; }
   inline void SetLocalScale(Vec3 s);
   Vec3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -60,13 +67,20 @@ class Transform {
  private:
   inline void Moved();
 
-  // Position and rotation are what every frame reads; the scale waits on the object.
+  friend class GameObject;
+  friend class World;
+  friend class TransformChanges;
+
   GameObject* owner_;
+  Transform* parent_ = nullptr;  // the parent object's, kept with GameObject::parent_
   Vec3 localPosition_{};
   Quat localRotation_{};
+  Vec3 localScale_ = Vec3::One();
+  // True while a move needs no new note: nobody tracks changes, or a note not yet read by any
+  // reader is there already. Detached objects have no world to tell.
+  bool moveNoted_ = true;
 };
 
-// Aligned so that what a frame reads (the parent and the transform) fills the first cache line.
 class GameObject final : public Object {
  public:
   /// An object outside any world (a template's part, or a scene being built).
@@ -85,8 +99,8 @@ class GameObject final : public Object {
   /// Takes effect at once: created / enabled / disabled fire inside this call.
   void SetActive(bool active);
 
-  Transform& GetTransform() { return transform_; }
-  const Transform& GetTransform() const { return transform_; }
+  Transform& GetTransform() { return *transform_; }
+  const Transform& GetTransform() const { return *transform_; }
 
   GameObject* GetParent() const { return parent_; }
   /// Moves this object under `parent` (nullptr: a root), keeping its world placement.
@@ -161,22 +175,23 @@ class GameObject final : public Object {
   friend class TransformChanges;
   explicit GameObject(std::string name);
   void NoteMoved();  // out of line: reaches the world
+  // Every change of parent goes here: the transform keeps its own link to the parent's.
+  void LinkParent(GameObject* parent) {
+    parent_ = parent;
+    transform_->parent_ = parent ? parent->transform_ : nullptr;
+  }
   Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
   GameObject* parent_ = nullptr;
-  Transform transform_;
+  Transform* transform_;  // owned
   World* world_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
   bool dying_ = false;
   bool keepAcrossLoads_ = false;
-  // True while a move needs no new note: nobody tracks changes, or a note not yet read by any
-  // reader is there already. Detached objects have no world to tell.
-  bool moveNoted_ = true;
   uint32_t routines_ = 0;  // live routines owned by this object's behaviours
   uint64_t id_;
-  Vec3 localScale_ = Vec3::One();
   std::string name_;
   std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -191,13 +206,12 @@ class GameObject final : public Object {
 namespace engine {
 // Behaviours call these every frame: inline, with the fault out of line.
 [[noreturn]] void ThrowNoWorld();
-inline Vec3 Transform::GetLocalScale() const { return owner_->localScale_; }
 inline void Transform::SetLocalScale(Vec3 s) {
-  owner_->localScale_ = s;
+  localScale_ = s;
   Moved();
 }
 inline void Transform::Moved() {
-  if (!owner_->moveNoted_) [[unlikely]]
+  if (!moveNoted_) [[unlikely]]
     owner_->NoteMoved();
 }
 inline void Transform::SetLocalPosition(Vec3 p) {
@@ -208,15 +222,14 @@ inline void Transform::SetLocalRotation(Quat r) {
   localRotation_ = r;
   Moved();
 }
-inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+inline Transform& Component::GetTransform() const { return *transform_; }
 inline World& Component::GetWorld() const {
   if (world_) [[likely]]
     return *world_;
   ThrowNoWorld();
 }
 inline Vec3 Transform::GetPosition() const {
-  const GameObject* parent = owner_->GetParent();
-  return parent ? parent->GetTransform().TransformPoint(localPosition_) : localPosition_;
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 template <class T>
 T& GameObject::AddComponent() {

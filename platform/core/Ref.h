@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/base/Errors.h"
+#include "platform/core/ObjectPool.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ namespace engine {
 struct HandleBlock {
   class Object* target;
   uint32_t refs;
+  static void* operator new(std::size_t size) { return AllocateObjectMemory(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { FreeObjectMemory(p, size); }
 };
 
 /// Base of everything a Ref can point at: scene objects and components.
@@ -29,6 +32,11 @@ class Object {
     if (--handle_->refs == 0) delete handle_;
   }
   HandleBlock* Handle() const { return handle_; }
+
+  // Objects and components come from slabs by size (ObjectPool.h); a virtual destructor hands
+  // the deleting call the size of the most derived type.
+  static void* operator new(std::size_t size) { return AllocateObjectMemory(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { FreeObjectMemory(p, size); }
 
  private:
   HandleBlock* handle_;

@@ -10,7 +10,7 @@ TransformChanges::Reader TransformChanges::AddReader() {
   const uint64_t end = base_ + log_.size();
   // Every note so far is behind the new reader: flags may no longer stand for "unread by all".
   // Objects whose moves were not noted while nobody read are cleared too; once per new reader.
-  world_.ForEachObject([](GameObject& o) { o.moveNoted_ = false; });
+  world_.ForEachObject([](GameObject& o) { o.transform_->moveNoted_ = false; });
   readUpTo_ = end;
   ++readers_;
   for (Reader r = 0; r < cursors_.size(); ++r) {
@@ -31,7 +31,7 @@ void TransformChanges::RemoveReader(Reader reader) {
 }
 
 void TransformChanges::Note(GameObject& object) {
-  object.moveNoted_ = true;
+  object.transform_->moveNoted_ = true;
   if (readers_ == 0) return;  // nobody reads: the flag alone keeps later moves from calling in
   log_.emplace_back(&object);
 }
@@ -47,7 +47,7 @@ void TransformChanges::Collect(Reader reader, std::vector<GameObject*>& out) {
   if (end > readUpTo_) {
     // These notes are read now: a later move of their objects needs a new note for this reader.
     for (uint64_t n = readUpTo_; n < end; ++n) {
-      if (GameObject* o = log_[n - base_].get()) o->moveNoted_ = false;
+      if (GameObject* o = log_[n - base_].get()) o->transform_->moveNoted_ = false;
     }
     readUpTo_ = end;
   }

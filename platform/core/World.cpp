@@ -37,7 +37,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 GameObject& World::Adopt(std::unique_ptr<GameObject> root) {
   GameObject& r = *root;
-  r.parent_ = nullptr;
+  r.LinkParent(nullptr);
   roots_.push_back(std::move(root));
   AttachTree(r);
   RunCreation(r);
@@ -48,7 +48,7 @@ void World::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
   std::vector<Ref<GameObject>> adopted;
   for (auto& root : roots) {
     adopted.emplace_back(root.get());
-    root->parent_ = nullptr;
+    root->LinkParent(nullptr);
     GameObject& r = *root;
     roots_.push_back(std::move(root));
     AttachTree(r);
@@ -62,7 +62,7 @@ void World::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
 void World::AttachTree(GameObject& root) {
   ForEachInTree(root, [this](GameObject& o) {
     o.world_ = this;
-    o.moveNoted_ = !changes_.HasReaders();  // its first move is a change to note
+    o.transform_->moveNoted_ = !changes_.HasReaders();  // its first move is a change to note
     o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (o.activeInHierarchy_) IndexObject(o, true);
     ++objectCount_;

@@ -82,10 +82,10 @@ void World::RunPassOf() {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     // A large scene does not fit the cache: ask for the components a few places ahead, and for
-    // the objects (transforms) of those whose components have arrived by now.
+    // the transforms of those whose components have arrived by now.
     if (i + kPrefetchAhead < count) __builtin_prefetch(list[i + kPrefetchAhead]);
     if (i + kPrefetchAhead / 2 < count) {
-      if (Component* soon = list[i + kPrefetchAhead / 2]) __builtin_prefetch(soon->owner_);
+      if (Component* soon = list[i + kPrefetchAhead / 2]) __builtin_prefetch(soon->transform_);
     }
     Component* c = list[i];
     if (!c || !c->activeAndEnabled_) continue;

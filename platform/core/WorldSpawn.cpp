@@ -31,10 +31,10 @@ std::unique_ptr<GameObject> World::Clone(const GameObject& source) {
     auto copy = GameObject::CreateDetached(from.name_);
     copy->tag_ = from.tag_;
     copy->activeSelf_ = from.activeSelf_;
-    Transform& t = copy->transform_;
-    t.SetLocalPosition(from.transform_.GetLocalPosition());
-    t.SetLocalRotation(from.transform_.GetLocalRotation());
-    t.SetLocalScale(from.transform_.GetLocalScale());
+    Transform& t = copy->GetTransform();
+    t.SetLocalPosition(from.GetTransform().GetLocalPosition());
+    t.SetLocalRotation(from.GetTransform().GetLocalRotation());
+    t.SetLocalScale(from.GetTransform().GetLocalScale());
     map[&from] = copy.get();
     for (const auto& c : from.components_) {
       const TypeInfo& type = *c->type_;
@@ -46,7 +46,7 @@ std::unique_ptr<GameObject> World::Clone(const GameObject& source) {
     }
     for (const auto& child : from.children_) {
       auto childCopy = copyTree(*child);
-      childCopy->parent_ = copy.get();
+      childCopy->LinkParent(copy.get());
       copy->children_.push_back(std::move(childCopy));
     }
     return copy;
@@ -67,7 +67,7 @@ GameObject& World::Spawn(const GameObject& source, Vec3 position, Quat rotation,
   std::unique_ptr<GameObject> copy = Clone(source);
   GameObject& c = *copy;
   if (parent) {
-    c.parent_ = parent;
+    c.LinkParent(parent);
     parent->children_.push_back(std::move(copy));
   } else {
     roots_.push_back(std::move(copy));
