@@ -1,6 +1,45 @@
 #include "game/GameTypes.h"
 
+#include "game/enemies/BigEnemyActivation.h"
+#include "game/enemies/Blast_Trigger.h"
+#include "game/enemies/BuildingBlast.h"
+#include "game/enemies/CageDestroy.h"
+#include "game/enemies/CarHealth_dec.h"
+#include "game/enemies/Car_BusITSBusDestroy.h"
+#include "game/enemies/Car_RedishITSCarDestroy.h"
+#include "game/enemies/Car_TaxiITSCarDestroy.h"
+#include "game/enemies/Car_Yellow.h"
+#include "game/enemies/Car_color_Ambulance_Destroy.h"
+#include "game/enemies/Car_color_Red_Destroy.h"
+#include "game/enemies/Dec_health_HardEnemies.h"
+#include "game/enemies/Fire_Reaction.h"
+#include "game/enemies/Heli_fire_iap.h"
+#include "game/enemies/IconDestroy.h"
+#include "game/enemies/Instentiate_Enemy.h"
+#include "game/enemies/IsTriggerActive.h"
+#include "game/enemies/Jeep_Move_Ball.h"
+#include "game/enemies/Jet_Health.h"
+#include "game/enemies/Key_Active.h"
 #include "game/enemies/KillCounter.h"
+#include "game/enemies/ObjectTrigger.h"
+#include "game/enemies/OneByOne.h"
+#include "game/enemies/Patrolligpoints.h"
+#include "game/enemies/Player_trigger.h"
+#include "game/enemies/RcktDstryPrtc.h"
+#include "game/enemies/Recover_Health.h"
+#include "game/enemies/Tank_Move_Ball_Car.h"
+#include "game/enemies/Tank_Move_Ball_Jet.h"
+#include "game/enemies/Tank_Move_Ball_Jet1.h"
+#include "game/enemies/Tank_Move_Ball_Player.h"
+#include "game/enemies/WaterDrown.h"
+#include "game/enemies/coin_Enemy.h"
+#include "game/enemies/dec_health.h"
+#include "game/enemies/destroy_Cube.h"
+#include "game/enemies/enemy_trig.h"
+#include "game/enemies/iap_truck_move_ball.h"
+#include "game/enemies/parical_health.h"
+#include "game/enemies/story_can_enem_contr.h"
+#include "game/enemies/target_player.h"
 #include "game/forms/Transformation.h"
 #include "game/forms/level_setting.h"
 #include "game/missions/LevelManager.h"
@@ -50,6 +89,46 @@ void RegisterGameTypes() {
   engine::TypeRegistry& r = engine::TypeRegistry::Global();
   r.Register<Transformation>();
   r.Register<KillCounter>();
+  KillCounter::ConnectEnemyKits();
+  r.Register<BigEnemyActivation>();
+  r.Register<Blast_Trigger>();
+  r.Register<BuildingBlast>();
+  r.Register<CageDestroy>();
+  r.Register<CarHealth_dec>();
+  r.Register<Car_BusITSBusDestroy>();
+  r.Register<Car_RedishITSCarDestroy>();
+  r.Register<Car_TaxiITSCarDestroy>();
+  r.Register<Car_Yellow>();
+  r.Register<Car_color_Ambulance_Destroy>();
+  r.Register<Car_color_Red_Destroy>();
+  r.Register<Dec_health_HardEnemies>();
+  r.Register<Fire_Reaction>();
+  r.Register<Heli_fire_iap>();
+  r.Register<IconDestroy>();
+  r.Register<Instentiate_Enemy>();
+  r.Register<IsTriggerActive>();
+  r.Register<Jeep_Move_Ball>();
+  r.Register<Jet_Health>();
+  r.Register<Key_Active>();
+  r.Register<ObjectTrigger>();
+  r.Register<OneByOne>();
+  r.Register<Patrolligpoints>();
+  r.Register<Player_trigger>();
+  r.Register<RcktDstryPrtc>();
+  r.Register<Recover_Health>();
+  r.Register<Tank_Move_Ball_Car>();
+  r.Register<Tank_Move_Ball_Jet1>();
+  r.Register<Tank_Move_Ball_Jet1>();
+  r.Register<Tank_Move_Ball_Player>();
+  r.Register<WaterDrown>();
+  r.Register<coin_Enemy>();
+  r.Register<dec_health>();
+  r.Register<destroy_Cube>();
+  r.Register<enemy_trig>();
+  r.Register<iap_truck_move_ball>();
+  r.Register<parical_health>();
+  r.Register<story_can_enem_contr>();
+  r.Register<target_player>();
   r.Register<level_setting>();
   r.Register<LevelManager>();
   r.Register<LevelManagerFunctions>();

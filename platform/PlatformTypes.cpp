@@ -7,6 +7,7 @@
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/DailyRewardCalendar.h"
 #include "platform/kits/DroneFlight.h"
+#include "platform/kits/EnemyKits.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
@@ -48,6 +49,10 @@ void RegisterPlatformTypes() {
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
+  r.Register<MeleeEnemyAI>();
+  r.Register<MonsterStatus>();
+  r.Register<MinimapItem>();
+  r.Register<ObjectRotator>();
 }
 
 }  // namespace engine
