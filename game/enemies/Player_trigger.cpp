@@ -1,5 +1,6 @@
 #include "game/enemies/Player_trigger.h"
 
+#include "game/enemies/EnemyTags.h"
 #include "game/missions/LevelManager.h"
 #include "platform/core/Collider.h"
 
@@ -15,7 +16,7 @@ void Player_trigger::Start() {
 }
 
 void Player_trigger::OnTriggerStay(engine::Collider& other) {
-  if (other.GetGameObject().CompareTag("Enemy") && LevelManager::levelMode == 1) focusOnTarget->SetActive(true);
+  if (Tagged(other, "Enemy") && LevelManager::levelMode == 1) focusOnTarget->SetActive(true);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_trig.h"
 
+#include "game/enemies/EnemyTags.h"
 #include "game/missions/LevelManager.h"
 #include "platform/core/Collider.h"
 #include "platform/kits/EnemyKits.h"
@@ -8,11 +9,11 @@ namespace game {
 
 void enemy_trig::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& enemy = other.GetGameObject();
-  if (!enemy.CompareTag("Enemy")) return;
+  if (!Tagged(other, "Enemy")) return;
   if (LevelManager::levelMode == 2) {
-    if (auto* status = enemy.FindComponent<engine::MonsterStatus>()) status->Death();
+    if (auto* status = enemy.FindComponentInParent<engine::MonsterStatus>()) status->Death();
   } else if (LevelManager::levelMode == 1) {
-    if (auto* ai = enemy.FindComponent<engine::MeleeEnemyAI>()) ai->ChangeHealth(0);
+    if (auto* ai = enemy.FindComponentInParent<engine::MeleeEnemyAI>()) ai->ChangeHealth(0);
   }
 }
 

@@ -320,5 +320,29 @@ TEST_F(EnemyFixture, MinimapIconsLetGoOfTheirTargetsOnceAtTheirKillCount) {
   EXPECT_TRUE(icons.on_time);
 }
 
+TEST_F(PickUpTest, AnUntaggedPartOfAFormCountsAsTheFormItRidesOn) {
+  GameObject& robot = world_.CreateObject("Robot");
+  robot.SetTag("Player");
+  robot.AddComponent<engine::Rigidbody>();
+  GameObject& body = world_.CreateObject("Body", &robot);
+  engine::Collider& bodyCollider = body.AddComponent<engine::Collider>();
+  GameObject& key = world_.CreateObject("Key");
+  engine::Collider& box = Trigger(key);
+  key.AddComponent<Key_Active>();
+  world_.Frame();
+  world_.SetOverlap(bodyCollider, box, true);
+  Step();
+  EXPECT_EQ(KillCounter::kill, 1);
+
+  GameObject& crate = world_.CreateObject("Crate");  // untagged, on no body: stays untagged
+  GameObject& key2 = world_.CreateObject("Key2");
+  engine::Collider& box2 = Trigger(key2);
+  key2.AddComponent<Key_Active>();
+  world_.Frame();
+  world_.SetOverlap(crate.AddComponent<engine::Collider>(), box2, true);
+  Step();
+  EXPECT_EQ(KillCounter::kill, 1);
+}
+
 }  // namespace
 }  // namespace game
