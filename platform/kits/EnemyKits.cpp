@@ -43,10 +43,13 @@ void EnemyCombat::Step(Behaviour& self, NavMeshAgent* agent, float range, float 
   float distance = 0;
   GameObject* player = NearestPlayer(self, range, distance);
   if (!player) {
-    if (agent && agent->HasDestination()) agent->ResetPath();
+    // Lost: stand where the chase ended. An agent it never chased with is left to its patrol.
+    if (agent && chasing) agent->ResetPath();
+    chasing = false;
     return;
   }
   if (agent) {
+    chasing = true;
     if (distance > reach) {
       agent->Resume();
       agent->SetDestination(player->GetTransform().GetPosition());

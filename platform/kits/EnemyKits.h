@@ -25,6 +25,7 @@ struct EnemyDeathHooks {
 /// `damage` of its ThirdPersonCharacter's health.
 struct EnemyCombat {
   double nextStrike = 0;  // game time of the next strike allowed
+  bool chasing = false;   // it has steered the agent since it last lost the player
 
   /// One frame of the chase; without an agent the enemy strikes where it stands.
   void Step(Behaviour& self, NavMeshAgent* agent, float range, float reach, float damage, float interval);

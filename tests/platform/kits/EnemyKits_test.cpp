@@ -75,6 +75,24 @@ TEST_F(EnemyKitTest, AMeleeEnemyWaitsOutOfRangeThenChasesStrikesAndTheLevelCanBe
   EXPECT_EQ(playerHealth_->currentHealth, 0);
 }
 
+TEST_F(EnemyKitTest, OutOfRangeItLeavesThePatrolsDestinationAloneAndAfterAChaseItStands) {
+  player_->GetTransform().SetPosition({0, 0, 0});
+  MeleeEnemyAI& ai = Enemy<MeleeEnemyAI>({30, 0, 0});
+  ai.detectionRange = 10;
+  auto& agent = ai.GetGameObject().GetComponent<NavMeshAgent>().Need();
+  world_.Frame();
+  agent.SetDestination({30, 0, 20});  // a patrol's
+  Advance(0.5);
+  EXPECT_TRUE(agent.HasDestination());
+  EXPECT_LT(Vec3::Distance(agent.GetDestination(), {30, 0, 20}), 0.2f);
+  player_->GetTransform().SetPosition(ai.GetTransform().GetPosition() + Vec3{5, 0, 0});
+  world_.Frame();
+  EXPECT_GT(Vec3::Distance(agent.GetDestination(), {30, 0, 20}), 5);  // chasing now
+  player_->GetTransform().SetPosition({-40, 0, -40});
+  world_.Frame();
+  EXPECT_FALSE(agent.HasDestination());
+}
+
 TEST_F(EnemyKitTest, StrikesComeOnePerIntervalOnBothSidesOfTheMoment) {
   player_->GetTransform().SetPosition({1, 0, 0});
   MeleeEnemyAI& ai = Enemy<MeleeEnemyAI>({0, 0, 0});
