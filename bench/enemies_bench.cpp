@@ -33,10 +33,10 @@ void BM_EnemyFieldFrame(benchmark::State& state) {
     return;
   }
   const int enemies = static_cast<int>(state.range(0));
-  // Along the two west streets, 2 m apart, beside the guard's own patrol.
+  // Along the two west streets, 3 m apart (four abreast on a 10 m street), beside the guard's patrol.
   for (int i = 0; i < enemies; ++i) {
-    const float x = i % 2 ? -40.0f : -80.0f;
-    world.Spawn(*guard, {x + static_cast<float>(i % 4) - 1.5f, 0, static_cast<float>(i / 4) * 2 - 50}, {});
+    const float x = (i % 2 ? -40.0f : -80.0f) + static_cast<float>((i / 2) % 4) * 3 - 4.5f;
+    world.Spawn(*guard, {x, 0, static_cast<float>(i / 8) * 3 - 75}, {});
   }
   engine::GameObject& launcher = world.CreateObject("Launcher");
   launcher.SetTag("tank_direction_car");
