@@ -87,7 +87,7 @@ void FreeObjectMemory(void* memory, std::size_t size) noexcept {
   if (!memory) return;
   if (size == 0) size = 1;
   if (size > kLargest) {
-    ::operator delete(memory, size);
+    ::operator delete(memory);
     return;
   }
   ClassOf(size).Free(memory);

@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Job.h"
-#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -77,9 +77,7 @@ void RoutineScheduler::Resume(uint32_t index) {
   if (!s.handle || s.running) return;
   s.running = true;
   SetKind(s, WaitKind::Running);
-  s.condition = nullptr;
-  s.waitingOn.reset();
-  s.job.reset();  // the awaiter holds its own share
+  s.ClearWaits();  // a job's awaiter holds its own share
   Routine::Handle h = s.handle;
   ++resumeDepth_;
   ++world_.callbackDepth_;  // a routine is a callback: a scene load from it must not free it
@@ -94,14 +92,15 @@ void RoutineScheduler::Resume(uint32_t index) {
     Finish(index);
   } else if (h.done() || after.stopRequested) {
     const bool ended = h.done();
-    const RoutineId parentId = after.parent;
-    const uint32_t parentSlot = after.parentSlot;
-    const std::shared_ptr<Signal> finished = after.finished;
+    const RoutineId parentId = after.waits ? after.waits->parent : 0;
+    const uint32_t parentSlot = after.waits ? after.waits->parentSlot : 0;
+    const std::shared_ptr<Signal> finished = after.waits ? after.waits->finished : nullptr;
     Finish(index);
     // A routine waiting on this one goes on now, in the same phase, not a frame later.
     if (ended && parentId != 0) {
       std::optional<uint32_t> p = FindSlot(parentId, parentSlot);
-      if (p && !slots_[*p].running && slots_[*p].kind == WaitKind::Signal && slots_[*p].waitingOn == finished) {
+      if (p && !slots_[*p].running && slots_[*p].kind == WaitKind::Signal && slots_[*p].waits &&
+          slots_[*p].waits->waitingOn == finished) {
         Resume(*p);
       }
     }
@@ -123,16 +122,14 @@ void RoutineScheduler::Finish(uint32_t index) {
   Routine::Handle h = s.handle;
   s.handle = {};
   SetKind(s, WaitKind::Finished);
-  s.condition = nullptr;
-  s.waitingOn.reset();
-  if (s.job) {
-    s.job->cancelled.store(true, std::memory_order_relaxed);  // nobody will read its result
-    s.job.reset();
+  if (s.waits && s.waits->job) {
+    s.waits->job->cancelled.store(true, std::memory_order_relaxed);  // nobody will read its result
   }
+  s.ClearWaits();
   --s.object->routines_;
   ++finishedSlots_;
   while (firstLive_ < slots_.size() && !slots_[firstLive_].handle) ++firstLive_;
-  if (s.finished) s.finished->done = true;
+  if (s.waits && s.waits->finished) s.waits->finished->done = true;
   h.destroy();
 }
 
@@ -185,13 +182,15 @@ bool RoutineScheduler::Due(const Slot& s) {
     case WaitKind::Seconds:
       return world_.GetFrameCount() > s.yieldFrame && world_.GetTime() + kTimeEpsilon >= s.wakeTime;
     case WaitKind::Frame: return world_.GetFrameCount() > s.yieldFrame;
-    case WaitKind::Signal: return world_.GetFrameCount() > s.yieldFrame && s.waitingOn && s.waitingOn->done;
+    case WaitKind::Signal:
+      return world_.GetFrameCount() > s.yieldFrame && s.waits && s.waits->waitingOn && s.waits->waitingOn->done;
     case WaitKind::Job:
       if (world_.GetFrameCount() <= s.yieldFrame) return false;
-      if (s.job->done.load(std::memory_order_acquire)) return true;
+      if (!s.waits || !s.waits->job) return true;  // a job wait always holds its job
+      if (s.waits->job->done.load(std::memory_order_acquire)) return true;
       if (world_.GetUnscaledTime() + kTimeEpsilon < s.wakeTime) return false;
-      s.job->timedOut = true;
-      s.job->cancelled.store(true, std::memory_order_relaxed);
+      s.waits->job->timedOut = true;
+      s.waits->job->cancelled.store(true, std::memory_order_relaxed);
       return true;
     case WaitKind::Running:
     case WaitKind::FixedStep:
@@ -210,7 +209,7 @@ void RoutineScheduler::ResumeDue() {
     if (s.kind == WaitKind::Condition) {
       if (world_.GetFrameCount() <= s.yieldFrame) continue;
       bool holds = false;
-      std::function<bool()> condition = s.condition;  // the check may start routines and move the slots
+      std::function<bool()> condition = s.W().condition;  // the check may start routines and move the slots
       ++world_.callbackDepth_;
       try {
         holds = condition();
@@ -291,14 +290,14 @@ void RoutineScheduler::WaitFixedStep(uint32_t slot) {
 void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> condition) {
   Slot& s = slots_[slot];
   SetKind(s, WaitKind::Condition);
-  s.condition = std::move(condition);
+  s.W().condition = std::move(condition);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   Slot& s = slots_[slot];
   SetKind(s, WaitKind::Signal);
-  s.waitingOn = std::move(signal);
+  s.W().waitingOn = std::move(signal);
   s.yieldFrame = world_.GetFrameCount();
 }
 
@@ -308,7 +307,7 @@ void RoutineScheduler::WaitJob(uint32_t slot, std::shared_ptr<detail::JobStateBa
   job->timeout = timeout;
   job->timedOut = false;
   s.wakeTime = timeout < 0 ? std::numeric_limits<double>::infinity() : world_.GetUnscaledTime() + timeout;
-  s.job = std::move(job);
+  s.W().job = std::move(job);
   s.yieldFrame = world_.GetFrameCount();
 }
 
@@ -316,16 +315,17 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   auto finished = std::make_shared<Signal>();
   Component* owner = slots_[parent].owner;
   uint32_t c = Add(*owner, child);
-  slots_[c].finished = finished;
-  slots_[c].parent = slots_[parent].id;
-  slots_[c].parentSlot = parent;
+  Waits& w = slots_[c].W();
+  w.finished = finished;
+  w.parent = slots_[parent].id;
+  w.parentSlot = parent;
   WaitFor(parent, finished);
   // The parent is still running (inside its await); the child runs now up to its first wait.
   Resume(c);
   Slot& p = slots_[parent];
   if (!finished->done || p.stopRequested) return true;
   SetKind(p, WaitKind::Running);
-  p.waitingOn.reset();
+  if (p.waits) p.waits->waitingOn.reset();
   return false;
 }
 

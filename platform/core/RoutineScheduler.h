@@ -59,8 +59,18 @@ class RoutineScheduler {
 
  private:
   enum class WaitKind { Running, Seconds, Frame, FixedStep, Condition, Signal, Job, Finished };
+  // What few routines need: a condition, a signal or a job to wait on, a parent waiting.
+  struct Waits {
+    std::function<bool()> condition;
+    std::shared_ptr<Signal> waitingOn;
+    std::shared_ptr<detail::JobStateBase> job;  // cancelled if the routine stops waiting on it
+    std::shared_ptr<Signal> finished;           // set when the routine ends, for a waiting parent
+    RoutineId parent = 0;                       // the routine waiting for this one to end
+    uint32_t parentSlot = 0;                    // where it was when it started waiting
+  };
+  // One cache line a slot, walked every frame: what a routine waiting for time needs; the rest
+  // is made the first time a routine waits on something else.
   struct Slot {
-    // What the walk of every frame reads comes first: one cache line a slot.
     Routine::Handle handle;
     double wakeTime = 0;  // game time; for a job, the unscaled time-out
     uint64_t yieldFrame = 0;
@@ -70,12 +80,18 @@ class RoutineScheduler {
     Component* owner = nullptr;  // routines are stopped before their owner goes
     GameObject* object = nullptr;
     RoutineId id = 0;
-    std::function<bool()> condition;
-    std::shared_ptr<Signal> waitingOn;
-    std::shared_ptr<detail::JobStateBase> job;  // cancelled if the routine stops waiting on it
-    std::shared_ptr<Signal> finished;           // set when the routine ends, for a waiting parent
-    RoutineId parent = 0;                       // the routine waiting for this one to end
-    uint32_t parentSlot = 0;                    // where it was when it started waiting
+    std::unique_ptr<Waits> waits;
+    Waits& W() {
+      if (!waits) waits = std::make_unique<Waits>();
+      return *waits;
+    }
+    /// Drops what the routine waited on; a parent link stays.
+    void ClearWaits() {
+      if (!waits) return;
+      waits->condition = nullptr;
+      waits->waitingOn.reset();
+      waits->job.reset();
+    }
   };
   struct DelayedCall {
     Component* owner;
