@@ -1,5 +1,5 @@
-// Rockets for real: a rocket template flown by the physics into a building's sensor and into the
-// scenery, with the contacts the physics reports, not set by hand.
+// Contacts as the physics reports them, not set by hand: an attack whose colliders all land in one
+// step, and rockets flown into a building's sensor and onto the scenery.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/Visuals.h"
 #include "platform/core/World.h"
+#include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -21,7 +23,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-class RocketContacts : public ::testing::Test {
+class RealContacts : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameTypes();
@@ -48,7 +50,30 @@ class RocketContacts : public ::testing::Test {
   engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
 };
 
-TEST_F(RocketContacts, ARocketIntoABuildingTakesItAwayForFourSeconds) {
+TEST_F(RealContacts, ThreeCollidersOfOneEffectLandingInOneStepCostFifteenEachAndTheDeathCountsOnce) {
+  KillCounter::kill = 0;
+  GameObject& enemy = Place("Enemies/MeleeEnemy", {0, 0, 0});
+  auto& health = enemy.GetComponent<engine::ThirdPersonCharacter>().Need();
+  health.currentHealth = 40;
+  world_.Frame();
+  for (int i = 0; i < 3; ++i) {
+    GameObject& burst = world_.CreateObject("Burst");
+    burst.SetTag("E_Plane");
+    burst.GetTransform().SetPosition({0.2f * static_cast<float>(i), 1, 0});
+    auto& c = burst.AddComponent<engine::Collider>();
+    c.shape = engine::ColliderShape::Sphere;
+    c.isTrigger = true;
+    burst.AddComponent<engine::Rigidbody>().isKinematic = true;
+  }
+  const auto steps = world_.GetFixedStepCount();
+  while (world_.GetFixedStepCount() == steps) world_.Frame();
+  EXPECT_EQ(health.currentHealth, 0);  // 40 - 15 - 15 - 15, clamped
+  EXPECT_EQ(KillCounter::kill, 0);     // counted on the next physics step
+  Advance(1);
+  EXPECT_EQ(KillCounter::kill, 1);
+}
+
+TEST_F(RealContacts, ARocketIntoABuildingTakesItAwayForFourSeconds) {
   GameObject& building = Place("Enemies/TargetBuilding", {0, 0, 20});
   auto* look = building.FindComponentInChildren<engine::Shape>();
   auto* walls = building.GetChild(0).FindComponent<engine::Collider>();
@@ -63,7 +88,7 @@ TEST_F(RocketContacts, ARocketIntoABuildingTakesItAwayForFourSeconds) {
   EXPECT_TRUE(walls->IsEnabled());
 }
 
-TEST_F(RocketContacts, ARocketOnARoofTwentyUpShowsItsImpactAtThreeAndAHalf) {
+TEST_F(RealContacts, ARocketOnARoofTwentyUpShowsItsImpactAtThreeAndAHalf) {
   GameObject& roof = world_.CreateObject("Roof");
   roof.SetTag("ENV");
   roof.GetTransform().SetPosition({0, 19, 30});
