@@ -7,8 +7,8 @@
 #include "platform/kits/ChooseByPreference.h"
 #include "platform/kits/DailyRewardCalendar.h"
 #include "platform/kits/DroneFlight.h"
+#include "platform/kits/EnemyKits.h"
 #include "platform/kits/FollowCameras.h"
-#include "platform/kits/MinimapItem.h"
 #include "platform/kits/MeleeManager.h"
 #include "platform/kits/Projectile.h"
 #include "platform/kits/SkinnedMeshRenderer.h"
@@ -17,7 +17,6 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -54,11 +53,14 @@ void RegisterPlatformTypes() {
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
-  r.Register<MinimapItem>();
   r.Register<MeleeWeapon>();
   r.Register<MeleeManager>();
   r.Register<SkinnedMeshRenderer>();
   r.Register<Projectile>();
+  r.Register<MeleeEnemyAI>();
+  r.Register<MonsterStatus>();
+  r.Register<MinimapItem>();
+  r.Register<ObjectRotator>();
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class KillCounter : public engine::Behaviour {
 
   static int32_t kill;
 
+  /// Lets the enemy kits count their deaths here and release the waves.
+  static void ConnectEnemyKits();
+
   static void Describe(engine::TypeBuilder<KillCounter>& t) { t.Static("kill", &KillCounter::kill); }
 };
 

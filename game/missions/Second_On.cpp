@@ -1,6 +1,6 @@
 #include "game/missions/Second_On.h"
 
-#include "platform/kits/MinimapItem.h"
+#include "platform/kits/EnemyKits.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kits/MinimapItem.h"
+#include "platform/kits/EnemyKits.h"
 #include "tests/game/missions/PlayScene.h"
 
 namespace game {
