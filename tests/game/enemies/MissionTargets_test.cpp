@@ -153,7 +153,8 @@ TEST_F(PickUpTest, AMissionBlastCountsOnceAndGoesWithWhatItRemoves) {
   b.On_Object = &rubble;
   b.Blast_particles = &world_.CreateObject("Fx1").AddComponent<engine::ParticleSystem>();
   b.Blast_particle1 = &world_.CreateObject("Fx2").AddComponent<engine::ParticleSystem>();
-  b.blast = &world_.CreateObject("Boom").AddComponent<engine::AudioSource>();
+  engine::AudioSource& boom = world_.CreateObject("Boom").AddComponent<engine::AudioSource>();
+  b.blast = &boom;
   Ref<GameObject> siteRef = &site, wallRef = &wall;
   world_.Frame();
   Hit(box, "Enemy");
@@ -161,7 +162,7 @@ TEST_F(PickUpTest, AMissionBlastCountsOnceAndGoesWithWhatItRemoves) {
   Hit(box, "Player1", 2);  // the car's two colliders in one step
   EXPECT_EQ(KillCounter::kill, 1);
   EXPECT_TRUE(rubble.IsActiveSelf());
-  EXPECT_EQ(b.blast->PlayCount(), 1);
+  EXPECT_EQ(boom.PlayCount(), 1);  // the site itself may be gone already
   world_.Frame();
   EXPECT_FALSE(siteRef);
   EXPECT_FALSE(wallRef);
@@ -172,12 +173,12 @@ TEST_F(PickUpTest, AKeyCountsOnceForTwoCollidersInOneStep) {
     KillCounter::kill = 0;
     GameObject& key = world_.CreateObject("Key");
     engine::Collider& box = Trigger(key);
-    auto& k = key.AddComponent<Key_Active>();
+    Ref<Key_Active> k = &key.AddComponent<Key_Active>();
     Ref<GameObject> ref = &key;
     world_.Frame();
     Hit(box, tag, 2);
     EXPECT_EQ(KillCounter::kill, 1) << tag;
-    EXPECT_TRUE(k.lag_gya);
+    EXPECT_TRUE(!k || k->lag_gya) << "taken, if it is still there";
     world_.Frame();
     EXPECT_FALSE(ref);
   }
