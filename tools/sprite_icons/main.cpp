@@ -309,6 +309,18 @@ std::vector<Sprite> Sprites() {
                      for (int t = 0; t < r; ++t) c.Fill(RoundRect(20 + t * 7, 44, 25 + t * 7, 50, 1), dark);
                    }});
   }
+  all.push_back({"hand", 96, 96, [](Canvas& c) {
+                   // A finger pointing up, for the shop's "tap here" hints; drawn in skin and outline.
+                   const Rgba skin{1, 0.86f, 0.72f, 1}, line{0.35f, 0.22f, 0.15f, 1};
+                   for (int pass = 0; pass < 2; ++pass) {
+                     const float g = pass ? 0.0f : 3.0f;
+                     const Rgba col = pass ? skin : line;
+                     c.Fill(Stroke(40, 14, 40, 50, 8 + g), col);
+                     c.Fill(RoundRect(28 - g, 42 - g, 74 + g, 88 + g, 12 + g), col);
+                     for (int i = 0; i < 3; ++i) c.Fill(Stroke(54 + i * 10, 46, 54 + i * 10, 56, 5 + g), col);
+                     c.Fill(Stroke(30, 66, 18, 54, 6 + g), col);
+                   }
+                 }});
   // Untinted action buttons: a dark round face with the action's colours.
   all.push_back({"gas", 128, 128, [green](Canvas& c) { Pedal(c, green, false); }});
   all.push_back({"brake", 128, 128, [red](Canvas& c) { Pedal(c, red, true); }});
