@@ -173,14 +173,16 @@ void Car(Canvas& c, Rgba body) {
   }
 }
 
-void Pedal(Canvas& c, Rgba face, bool wide) {
-  const float s = static_cast<float>(c.W());
-  ButtonFace(c, face);
-  const float x0 = wide ? 0.26f : 0.34f, x1 = wide ? 0.74f : 0.66f;
-  c.Fill(RoundRect(s * x0, s * 0.22f, s * x1, s * 0.78f, s * 0.07f), face);
-  for (int i = 0; i < 4; ++i) {
-    const float y = s * (0.3f + i * 0.13f);
-    c.Fill(RoundRect(s * (x0 + 0.05f), y, s * (x1 - 0.05f), y + s * 0.05f, s * 0.02f), {0.1f, 0.1f, 0.12f, 0.7f});
+// A pedal: a dark plate with a coloured rim round a ribbed tread, drawn at the widget's own size.
+void Pedal(Canvas& c, Rgba face) {
+  const float w = static_cast<float>(c.W()), h = static_cast<float>(c.H());
+  c.Fill(RoundRect(0, 0, w, h, w * 0.2f), {0.1f, 0.11f, 0.15f, 0.82f});
+  c.Fill(Minus(RoundRect(0, 0, w, h, w * 0.2f), RoundRect(7, 7, w - 7, h - 7, w * 0.2f - 7)), face);
+  c.Fill(RoundRect(w * 0.22f, h * 0.14f, w * 0.78f, h * 0.86f, w * 0.08f), face);
+  const int ribs = h > w * 1.3f ? 6 : 4;
+  for (int i = 0; i < ribs; ++i) {
+    const float y = h * 0.2f + i * (h * 0.62f / ribs);
+    c.Fill(RoundRect(w * 0.3f, y, w * 0.7f, y + h * 0.04f, 2), {0.1f, 0.1f, 0.12f, 0.7f});
   }
 }
 
@@ -241,6 +243,8 @@ std::vector<Sprite> Sprites() {
   const Rgba red{0.9f, 0.2f, 0.15f, 1}, green{0.3f, 0.85f, 0.3f, 1}, blue{0.3f, 0.6f, 1, 1};
   const Rgba orange{1, 0.55f, 0.15f, 1}, grey{0.75f, 0.77f, 0.8f, 1}, purple{0.7f, 0.35f, 1, 1};
   const Rgba ice{0.65f, 0.9f, 1, 1}, gold{1, 0.8f, 0.2f, 1};
+  // Attack buttons are rose, not red: red on screen is the player's robot and its vehicles.
+  const Rgba rose{1, 0.32f, 0.58f, 1};
   std::vector<Sprite> all;
   // Tinted by the scene: white shapes.
   all.push_back({"star", 128, 128, [](Canvas& c) { c.Fill(Polygon(StarPoints(64, 68, 60, 25, 5)), kWhite); }});
@@ -322,8 +326,8 @@ std::vector<Sprite> Sprites() {
                    }
                  }});
   // Untinted action buttons: a dark round face with the action's colours.
-  all.push_back({"gas", 128, 128, [green](Canvas& c) { Pedal(c, green, false); }});
-  all.push_back({"brake", 128, 128, [red](Canvas& c) { Pedal(c, red, true); }});
+  all.push_back({"gas", 140, 200, [green](Canvas& c) { Pedal(c, green); }});
+  all.push_back({"brake", 140, 160, [red](Canvas& c) { Pedal(c, red); }});
   all.push_back({"jump", 128, 128, [blue](Canvas& c) {
                    ButtonFace(c, blue);
                    Arrow(c, 0.5f, 0.78f, 0.2f, kWhite);
@@ -336,21 +340,21 @@ std::vector<Sprite> Sprites() {
                    ButtonFace(c, orange);
                    Rocket(c, grey, {0.9f, 0.2f, 0.15f, 1}, -kPi / 4);
                  }});
-  all.push_back({"missile", 128, 128, [red, grey](Canvas& c) {
-                   ButtonFace(c, red);
+  all.push_back({"missile", 128, 128, [rose, grey](Canvas& c) {
+                   ButtonFace(c, rose);
                    Rocket(c, kWhite, grey, -kPi / 2);
                  }});
   all.push_back({"fireball", 128, 128, [orange](Canvas& c) {
                    ButtonFace(c, orange);
-                   c.Fill(Polygon({{30, 70}, {60, 22}, {62, 44}, {84, 26}, {98, 70}}), {1, 0.4f, 0.1f, 1});
-                   c.Fill(Disc(64, 72, 34), {1, 0.4f, 0.1f, 1});
-                   c.Fill(Disc(64, 78, 22), {1, 0.75f, 0.2f, 1});
+                   c.Fill(Polygon({{30, 70}, {60, 22}, {62, 44}, {84, 26}, {98, 70}}), {1, 0.58f, 0.12f, 1});
+                   c.Fill(Disc(64, 72, 34), {1, 0.58f, 0.12f, 1});
+                   c.Fill(Disc(64, 78, 22), {1, 0.82f, 0.3f, 1});
                    c.Fill(Disc(64, 84, 11), {1, 0.95f, 0.7f, 1});
                  }});
-  all.push_back({"shoot", 128, 128, [red](Canvas& c) {
-                   ButtonFace(c, red);
+  all.push_back({"shoot", 128, 128, [rose](Canvas& c) {
+                   ButtonFace(c, rose);
                    c.Fill(Ring(64, 64, 24, 30), kWhite);
-                   c.Fill(Disc(64, 64, 7), red);
+                   c.Fill(Disc(64, 64, 7), rose);
                    for (auto [ax, ay, bx, by] :
                         {std::tuple{64, 20, 64, 44}, {64, 84, 64, 108}, {20, 64, 44, 64}, {84, 64, 108, 64}})
                      c.Fill(Stroke(ax, ay, bx, by, 3.5f), kWhite);
@@ -374,8 +378,8 @@ std::vector<Sprite> Sprites() {
                    c.Fill(RoundRect(36, 76, 92, 100, 4), {0.75f, 0.6f, 0.35f, 1});
                    Arrow(c, 0.5f, 0.56f, 0.18f, kWhite);
                  }});
-  all.push_back({"drop", 128, 128, [red](Canvas& c) {
-                   ButtonFace(c, red);
+  all.push_back({"drop", 128, 128, [rose](Canvas& c) {
+                   ButtonFace(c, rose);
                    c.Fill(RoundRect(36, 82, 92, 102, 4), {0.75f, 0.6f, 0.35f, 1});
                    Arrow(c, 0.5f, 0.18f, 0.6f, kWhite);
                  }});
