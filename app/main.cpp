@@ -21,9 +21,10 @@
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
-#include "platform/net/SystemReachability.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/nav/DetourNavigation.h"
+#include "platform/net/SystemReachability.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneDrawer.h"
@@ -69,6 +70,15 @@ std::unique_ptr<engine::GameWindow> OpenWindow(engine::World& world, const app::
     return nullptr;
   }
   window->GetSceneDrawer().SetShadows(options.shadows);
+  // Effects show as bright points wherever the particle systems have particles alive.
+  window->GetSceneDrawer().SetParticleSource([](const engine::World& w, std::vector<engine::Particle>& out) {
+    w.ForEachObject([&](engine::GameObject& o) {
+      for (const engine::ParticleSystem* system : o.GetComponents<engine::ParticleSystem>()) {
+        if (!system->IsActiveAndEnabled()) continue;
+        for (const auto& p : system->GetParticles()) out.push_back({p.position, p.size, p.color});
+      }
+    });
+  });
   return window;
 }
 
