@@ -3,29 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
-#include "game/GameTypes.h"
-#include "platform/automation/ScriptRunner.h"
-#include "platform/core/ContentRoot.h"
-#include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneLibrary.h"
+#include "game/GameScript.h"
 
 namespace game {
 namespace {
 
 TEST(EveryAttack, EachRobotsPowersGunsAndMissilesAppearAndGoOnTime) {
-  RegisterGameTypes();
-  engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);  // the buttons' sweeps play their clips
-  engine::World world;
-  engine::PhysicsWorld physics(world);
-  engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
-  library.Install(world);
-  std::ostringstream out;
-  engine::ScriptRunner runner(world, out);
-  EXPECT_EQ(runner.RunFile(std::string(FORMSHIFT_TESTS_DIR) + "/game/combat/every_attack.fsa"), engine::kScriptPassed)
-      << out.str();
+  std::string output;
+  EXPECT_EQ(PlayGameScript("game/combat/every_attack.fsa", output), engine::kScriptPassed) << output;
 }
 
 }  // namespace

@@ -2,29 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
-#include "game/GameTypes.h"
-#include "platform/automation/ScriptRunner.h"
-#include "platform/core/ContentRoot.h"
-#include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneLibrary.h"
+#include "game/GameScript.h"
 
 namespace game {
 namespace {
 
 TEST(GrabAndThrow, TheThrownCarFliesLandsAndGoes) {
-  RegisterGameTypes();
-  engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);  // the buttons' sweeps play their clips
-  engine::World world;
-  engine::PhysicsWorld physics(world);
-  engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
-  library.Install(world);
-  std::ostringstream out;
-  engine::ScriptRunner runner(world, out);
-  EXPECT_EQ(runner.RunFile(std::string(FORMSHIFT_TESTS_DIR) + "/game/forms/grab_and_throw.fsa"), engine::kScriptPassed)
-      << out.str();
+  std::string output;
+  EXPECT_EQ(PlayGameScript("game/forms/grab_and_throw.fsa", output), engine::kScriptPassed) << output;
 }
 
 }  // namespace
