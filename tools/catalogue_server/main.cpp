@@ -12,7 +12,9 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,12 +136,16 @@ int main(int argc, char** argv) {
   self = "http://127.0.0.1:" + std::to_string(bound);
   std::cout << "catalogue server on " << self << std::endl;
 
+  std::atomic<bool> listenEnded = false;
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // A stop asked before the server listens would be lost and leave it listening for ever.
+    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   });
   const bool ok = server.listen_after_bind();
+  listenEnded = true;
   if (stopper.joinable()) {
     // Stopped some other way: let the waiting thread go too.
     kill(getpid(), SIGTERM);
