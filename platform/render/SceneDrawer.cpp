@@ -321,7 +321,10 @@ void SceneDrawer::BuildBatches() {
   // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling the
   // whole shadow map with it was most of the pass's cost on a software renderer.
   auto caster = [this](const Item& it) { return !it.emissive && it.mesh != &plane_; };
+  // See-through things come last and leave the depth buffer alone: drawn among the rest, a
+  // glowing ball's own far side blended over its near side in rings.
   std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+    if (SeeThrough(a) != SeeThrough(b)) return SeeThrough(b);
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     return caster(a) && !caster(b);
@@ -335,10 +338,12 @@ void SceneDrawer::BuildBatches() {
     std::copy(std::begin(it.normal), std::end(it.normal), f + 16);
     f[25] = it.color.r, f[26] = it.color.g, f[27] = it.color.b, f[28] = it.color.a;
     f[29] = it.emissive ? 1.0f : 0.0f;
-    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture) {
+    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().texture != it.texture ||
+        batches_.back().seeThrough != SeeThrough(it)) {
       Batch b;
       b.mesh = it.mesh;
       b.texture = it.texture;
+      b.seeThrough = SeeThrough(it);
       b.first = b.casterFirst = static_cast<int>(i);
       batches_.push_back(b);
     }
@@ -407,11 +412,13 @@ void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
   glActiveTexture(GL_TEXTURE0);
   const GLint textured = U(program_, "uTextured");
   for (const Batch& b : batches_) {
+    glDepthMask(b.seeThrough ? GL_FALSE : GL_TRUE);
     glUniform1i(textured, b.texture ? 1 : 0);
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
     BindInstances(*b.mesh, b.first);
     glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
   }
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 

@@ -98,7 +98,9 @@ class SceneDrawer {
     unsigned texture = 0;
     int first = 0, count = 0;
     int casterFirst = 0, casters = 0;
+    bool seeThrough = false;
   };
+  static bool SeeThrough(const Item& it) { return it.color.a < 0.999f; }
   void BuildBatches();
   void BindInstances(const Mesh& mesh, int first);
   void ShadowPass(Vec3 focus);

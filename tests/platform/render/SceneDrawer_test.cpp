@@ -135,5 +135,30 @@ TEST_F(SceneDrawing, EffectParticlesDrawBright) {
   EXPECT_TRUE(At(320, 180).Near(ToRgb(lighting->skyColor), 3));
 }
 
+TEST_F(SceneDrawing, WhatLiesBehindASeeThroughShapeShowsThroughItEvenly) {
+  // Camera at z -6 looking along +z; a red figure behind a see-through pane or ball, whichever
+  // kind of shape the drawer meets first.
+  for (auto [front, back] : {std::pair{ShapeKind::Box, ShapeKind::Sphere}, {ShapeKind::Sphere, ShapeKind::Box}}) {
+    SCOPED_TRACE(static_cast<int>(front));
+    Shape& figure = AddShape("Figure", back, {0, 1, -20}, {7, 7, 1}, {0.9f, 0.1f, 0.1f});
+    Shape& glass = AddShape("Glass", front, {0, 1, 0}, {3, 3, 3}, {0.1f, 0.3f, 0.9f, 0.3f});
+    glass.emissive = true;
+    Show();
+    const Rgb onSky = At(320, 180);
+    figure.GetGameObject().GetTransform().SetPosition({0, 1, 5});
+    Show();
+    const Rgb middle = At(320, 180);
+    EXPECT_LT(middle.g + 40, onSky.g) << "the figure shows through: " << middle << " against " << onSky;
+    // Seen through the glass, its far side must not print rings on the near one.
+    for (int dx = -30; dx <= 30; dx += 10) {
+      for (int dy = -30; dy <= 30; dy += 10) {
+        EXPECT_TRUE(At(320 + dx, 180 + dy).Near(middle, 14)) << dx << "," << dy << ": " << At(320 + dx, 180 + dy);
+      }
+    }
+    world.Destroy(figure.GetGameObject());
+    world.Destroy(glass.GetGameObject());
+  }
+}
+
 }  // namespace
 }  // namespace engine
