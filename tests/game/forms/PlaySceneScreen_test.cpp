@@ -41,6 +41,14 @@ TEST(PlaySceneScreen, EveryControlStaysInsideUncoveredAtEveryWindowSize) {
     for (const char* group : groups) canvas->FindChild(group)->SetActive(std::string(group) == shown);
     canvas->FindChild("CarFireButton")->SetActive(std::string(shown) == "CarInput");
     canvas->FindChild("BeeFireButton")->SetActive(std::string(shown) == "BeeInput");
+    // On foot, what standing by a pick-up, a parked car or a weapon brings out comes on top.
+    GameObject* robotInput = canvas->FindChild("RobotInput");
+    for (const char* button : {"WeaponPickButton1", "WeaponDropButton1", "PickCarButton", "FireBallButton", "FireButton",
+                               "FireBallPickButton", "MegicSpellButton"}) {
+      GameObject* b = robotInput->FindChild(button);
+      ASSERT_TRUE(b) << button;
+      b->SetActive(true);
+    }
     // As the form switches do: the robot's sticks are put away while driving.
     const bool sticksOut = std::string(shown) == "RobotInput" || std::string(shown) == "BeeInput";
     for (const char* stick : {"JoystickLeft", "JoystickRight"}) {
