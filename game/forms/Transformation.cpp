@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/forms/Joysticks.h"
 #include "game/state/SaveKeys.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
@@ -96,13 +97,7 @@ void Transformation::SpawnEffect(Vec3 position, float delay) {
   Destroy(effect, delay + 1.0f);
 }
 
-void Transformation::SetJoystickImages(bool enabled) {
-  for (const char* tag : {"JoyStick1", "JoyStick2"}) {
-    GameObject* joystick = FindWithTag(tag);
-    if (!joystick) throw SceneDataError(std::string("no active object tagged ") + tag);
-    joystick->GetComponent<engine::Image>()->SetEnabled(enabled);
-  }
-}
+void Transformation::SetJoystickImages(bool enabled) { SetJoystickImagesIn(GetWorld(), enabled); }
 
 // --- Leaving the robot --------------------------------------------------------------------------
 
@@ -209,6 +204,7 @@ void Transformation::BeeToCar() {
   Bee->SetActive(false);
   BeeInput->SetActive(false);
   BeeFireButton->SetActive(false);
+  SetJoystickImages(false);
   vehicleNumber = 1;
   SpawnEffect(Bee->GetTransform().GetPosition(), BeeRobot_delay);
   sound_of_transform->Play();
@@ -308,6 +304,8 @@ Routine Transformation::transfer_flyingLimo_set() {
   CurrentMiniMapUnTag->SetTag("Untagged");
   BeeInput->SetActive(true);
   BeeFireButton->SetActive(true);
+  // The Bee flies on the joysticks, which the car had put away.
+  SetJoystickImages(true);
   BeeProfiles->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/forms/Joysticks.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/ui/Widgets.h"
 
@@ -19,11 +20,7 @@ void Vehicle_Activation::DriveButton() {
   DrivingVehicle->SetActive(true);
   VehicleCameraRig->SetActive(true);
   VehicleCameraRig->GetComponent<engine::CarFollowCamera>()->target = DrivingVehicle;
-  for (const char* tag : {"JoyStick1", "JoyStick2"}) {
-    GameObject* joystick = FindWithTag(tag);
-    if (!joystick) throw engine::SceneDataError(std::string("no active object tagged ") + tag);
-    joystick->GetComponent<engine::Image>()->SetEnabled(false);
-  }
+  SetJoystickImagesIn(GetWorld(), false);
   Destination->SetActive(true);
   VehicleControl->SetActive(true);
   Player = FindWithTag("Player");

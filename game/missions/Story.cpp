@@ -1,6 +1,7 @@
 #include "game/missions/Story.h"
 
 #include "game/enemies/KillCounter.h"
+#include "game/forms/Joysticks.h"
 #include "game/forms/Transformation.h"
 #include "game/missions/vGameController.h"
 
@@ -33,7 +34,7 @@ void Story::Update() {
   }
   // Only the panel's continue button sets this; the controller clears it when a level starts.
   if (vGameController::Active_Enemies && conditiion_checker) {
-    if (Transformation::vehicleNumber == 0) SetJoystickImages(true);
+    if (SteeredOnJoysticks(Transformation::vehicleNumber)) SetJoystickImages(true);
     new_enemies_on->SetActive(true);
     mobile_control->SetActive(true);
     conditiion_checker = false;
@@ -63,13 +64,7 @@ Routine Story::TypeText() {
   }
 }
 
-void Story::SetJoystickImages(bool enabled) {
-  for (const char* tag : {"JoyStick1", "JoyStick2"}) {
-    GameObject* joystick = FindWithTag(tag);
-    if (!joystick) throw engine::SceneDataError(std::string("no active object tagged ") + tag);
-    joystick->GetComponent<engine::Image>()->SetEnabled(enabled);
-  }
-}
+void Story::SetJoystickImages(bool enabled) { SetJoystickImagesIn(GetWorld(), enabled); }
 
 void Story::Describe(engine::TypeBuilder<Story>& t) {
   t.Field("story_canvas", &Story::story_canvas)

@@ -5,10 +5,11 @@
 #include <limits>
 
 #include "game/enemies/KillCounter.h"
+#include "game/forms/Joysticks.h"
 #include "game/forms/level_setting.h"
+#include "game/menus/StoreLinks.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pick_Bonus.h"
-#include "game/menus/StoreLinks.h"
 #include "game/state/SaveKeys.h"
 #include "game/state/SceneNames.h"
 #include "platform/base/Log.h"
@@ -90,13 +91,7 @@ bool vGameController::LevelHasStory(int32_t level) const {
   return false;
 }
 
-void vGameController::SetJoystickImages(bool enabled) {
-  for (const char* tag : {"JoyStick1", "JoyStick2"}) {
-    GameObject* joystick = FindWithTag(tag);
-    if (!joystick) throw SceneDataError(std::string("no active object tagged ") + tag);
-    joystick->GetComponent<engine::Image>()->SetEnabled(enabled);
-  }
-}
+void vGameController::SetJoystickImages(bool enabled) { SetJoystickImagesIn(GetWorld(), enabled); }
 
 void vGameController::SetHealthImages(bool enabled) {
   Health_Bar_Front->SetEnabled(enabled);
@@ -453,6 +448,7 @@ void vGameController::resume() {
     case 2:
       JetFire->SetActive(true);
       JetCanvas->SetActive(true);
+      SetJoystickImages(true);  // the Bee flies on them
       break;
     case 3: BikeCanvas->SetActive(true); break;
     default: SetJoystickImages(true); break;

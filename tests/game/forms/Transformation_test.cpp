@@ -273,6 +273,10 @@ TEST_F(TransformationTest, EachArrivalShowsTheButtonsOfItsForm) {
     Advance(step.wait);
     for (const char* path : step.shown) EXPECT_TRUE(Shown(path)) << path;
     for (const char* path : step.hidden) EXPECT_FALSE(Shown(path)) << path;
+    // The robot and the Bee are steered on the joysticks, the car and the bike on their own.
+    for (const char* stick : {"Canvas/JoystickLeft", "Canvas/JoystickRight"}) {
+      EXPECT_EQ(At(stick).FindComponent<engine::Image>()->IsEnabled(), step.form == 0 || step.form == 2) << stick;
+    }
   }
   // Every joystick image is back once the robot has returned.
   EXPECT_TRUE(At("Canvas/JoystickLeft").FindComponent<engine::Image>()->IsEnabled());

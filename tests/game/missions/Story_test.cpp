@@ -96,7 +96,7 @@ TEST_F(StoryTest, AStoryAfterOneWasDismissedTypesSilentlyOnAnEmptyPanel) {
   EXPECT_EQ(Ticks(), 0);
 }
 
-TEST_F(StoryTest, ContinueReleasesTheSecondGroupAndTheJoysticksComeBackOnlyOnFoot) {
+TEST_F(StoryTest, ContinueReleasesTheSecondGroupAndTheJoysticksComeBackOnFootAndInTheBee) {
   for (int form : {0, 1, 2, 3}) {
     SCOPED_TRACE(form);
     PlayIn(form);
@@ -109,7 +109,7 @@ TEST_F(StoryTest, ContinueReleasesTheSecondGroupAndTheJoysticksComeBackOnlyOnFoo
     EXPECT_TRUE(Shown("StoryLevels/Level10/SecondGroup/Enemy4"));
     EXPECT_TRUE(Shown("PlayHud/Mobile_Buttons"));
     EXPECT_FALSE(TheStory().conditiion_checker);
-    if (form == 0) {
+    if (form == 0 || form == 2) {  // the Bee flies on them
       EXPECT_TRUE(JoysticksOn());
     } else {
       EXPECT_TRUE(JoysticksOff());

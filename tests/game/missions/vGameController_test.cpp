@@ -449,6 +449,23 @@ TEST_F(vGameControllerTest, PauseInTheCarHidesAndResumeBringsBackTheCarControls)
   EXPECT_FALSE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());  // no joysticks in the car
 }
 
+TEST_F(vGameControllerTest, PauseInTheBeeFromTheCarGivesBackTheJoysticksItFliesOn) {
+  Play(1);
+  StartPlaying();
+  Press("Canvas/RobotInput/CarButton");
+  Advance(1.7);
+  Press("Canvas/CarInput/CarToBeeButton");
+  Advance(1.3);
+  ASSERT_TRUE(Shown("Canvas/BeeInput"));
+  EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());
+  Controller().pause();
+  EXPECT_FALSE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());
+  Controller().resume();
+  EXPECT_TRUE(Shown("Canvas/BeeInput"));
+  EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());
+  EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickRight").IsEnabled());
+}
+
 TEST_F(vGameControllerTest, TheStoryContinueButtonGivesTheFormItsControlsAndReleasesTheEnemies) {
   struct Case {
     int form;
