@@ -383,10 +383,6 @@ std::vector<Sprite> Sprites() {
                    c.Fill(RoundRect(36, 82, 92, 102, 4), {0.75f, 0.6f, 0.35f, 1});
                    Arrow(c, 0.5f, 0.18f, 0.6f, kWhite);
                  }});
-  all.push_back({"power", 128, 128, [gold](Canvas& c) {
-                   ButtonFace(c, gold);
-                   c.Fill(Polygon({{70, 16}, {36, 70}, {60, 70}, {52, 112}, {92, 52}, {66, 52}}), gold);
-                 }});
   all.push_back({"snow", 128, 128, [ice](Canvas& c) {
                    ButtonFace(c, ice);
                    Snowflake(c, ice);
@@ -397,6 +393,56 @@ std::vector<Sprite> Sprites() {
                    c.Fill(Polygon(StarPoints(84, 44, 24, 10, 5)), {1, 0.9f, 0.4f, 1});
                    c.Fill(Polygon(StarPoints(44, 42, 9, 4, 4)), {0.9f, 0.75f, 1, 1});
                    c.Fill(Polygon(StarPoints(90, 90, 8, 3, 4)), {0.9f, 0.75f, 1, 1});
+                 }});
+  // The robots' own powers, one face each: robot r has power 2r - 2 and 2r - 1.
+  all.push_back({"power0", 128, 128, [orange](Canvas& c) {  // fire
+                   ButtonFace(c, orange);
+                   c.Fill(Polygon({{40, 84}, {50, 44}, {60, 58}, {66, 22}, {80, 52}, {86, 40}, {90, 84}}), orange);
+                   c.Fill(Disc(65, 84, 25), orange);
+                   c.Fill(Disc(65, 88, 14), {1, 0.9f, 0.4f, 1});
+                 }});
+  all.push_back({"power1", 128, 128, [ice](Canvas& c) {  // snow
+                   ButtonFace(c, ice);
+                   Snowflake(c, ice);
+                 }});
+  all.push_back(
+      {"power2", 128, 128, [gold](Canvas& c) {  // light
+         ButtonFace(c, gold);
+         for (int i = 0; i < 8; ++i) {
+           const float a = static_cast<float>(i) * kPi / 4;
+           c.Fill(Stroke(64 + 26 * std::cos(a), 64 + 26 * std::sin(a), 64 + 40 * std::cos(a), 64 + 40 * std::sin(a), 4),
+                  gold);
+         }
+         c.Fill(Disc(64, 64, 18), {1, 0.95f, 0.6f, 1});
+       }});
+  all.push_back({"power3", 128, 128, [blue](Canvas& c) {  // shockwave
+                   ButtonFace(c, blue);
+                   c.Fill(Ring(64, 64, 34, 40), blue);
+                   c.Fill(Ring(64, 64, 20, 26), {0.6f, 0.8f, 1, 1});
+                   c.Fill(Disc(64, 64, 9), kWhite);
+                 }});
+  all.push_back({"power4", 128, 128, [ice, gold](Canvas& c) {  // lightning
+                   ButtonFace(c, ice);
+                   c.Fill(Polygon({{70, 16}, {36, 70}, {60, 70}, {52, 112}, {92, 52}, {66, 52}}), {0.85f, 0.95f, 1, 1});
+                 }});
+  all.push_back({"power5", 128, 128, [ice](Canvas& c) {  // ice
+                   ButtonFace(c, ice);
+                   c.Fill(Polygon({{64, 20}, {78, 64}, {64, 104}, {50, 64}}), {0.75f, 0.95f, 1, 1});
+                   c.Fill(Polygon({{36, 48}, {48, 76}, {40, 100}, {28, 76}}), ice);
+                   c.Fill(Polygon({{92, 48}, {100, 76}, {88, 100}, {80, 76}}), ice);
+                 }});
+  all.push_back({"power6", 128, 128, [red, orange](Canvas& c) {  // flame
+                   ButtonFace(c, red);
+                   c.Fill(RoundRect(48, 30, 80, 102, 16), orange);
+                   c.Fill(RoundRect(56, 46, 72, 98, 8), {1, 0.9f, 0.4f, 1});
+                 }});
+  all.push_back({"power7", 128, 128, [purple](Canvas& c) {  // vortex
+                   ButtonFace(c, purple);
+                   const int widths[] = {60, 48, 36, 24, 12};
+                   for (int i = 0; i < 5; ++i) {
+                     const float y = 32 + static_cast<float>(i) * 15, half = static_cast<float>(widths[i]) / 2;
+                     c.Fill(Stroke(64 - half + i * 3, y, 64 + half + i * 3, y, 5), {0.85f, 0.7f, 1, 1});
+                   }
                  }});
   return all;
 }
