@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/GameTypes.h"
+#include "game/missions/vGameController.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/FollowCameras.h"
@@ -37,6 +38,11 @@ class TransformationTest : public ::testing::Test {
       if (auto* t = o.FindComponent<Transformation>()) form_ = t;
     });
     ASSERT_NE(form_, nullptr);
+    // Play starts as after the cut-scene and the briefing: the controls come up with it.
+    vGameController* play = At("PlayHud").FindComponent<vGameController>();
+    ASSERT_NE(play, nullptr);
+    play->cutsceneSkipNew();
+    play->Continue();
   }
 
   /// Frames of 1/60 s; presses happen between frames, at the time of the last one.
