@@ -104,6 +104,13 @@ void Transformation::SetJoystickImages(bool enabled) {
   }
 }
 
+void Transformation::ShowProfile(GameObject* shown) {
+  for (const auto& panel : RobotProfiles) panel->SetActive(false);
+  for (const auto& panel : BikeProfiles) panel->SetActive(false);
+  BeeProfiles->SetActive(false);
+  if (shown) shown->SetActive(true);
+}
+
 // --- Leaving the robot --------------------------------------------------------------------------
 
 void Transformation::LeaveRobotForVehicle(GameObject& figure, const std::string& state,
@@ -237,7 +244,7 @@ Routine Transformation::transfor_car_set() {
   CarInput->SetActive(true);
   co_await engine::Wait(0.1);
   CarCamera->GetComponent<engine::CarFollowCamera>()->target = Car;
-  RobotProfiles[RobotNumber()]->SetActive(true);
+  ShowProfile(&*RobotProfiles[RobotNumber()]);
 }
 
 void Transformation::RobotArrives(GameObject& figure, const GameObject& fromCamera) {
@@ -247,6 +254,7 @@ void Transformation::RobotArrives(GameObject& figure, const GameObject& fromCame
   SetJoystickImages(true);
   RobotInput->SetActive(true);
   RobotCamera->SetActive(true);
+  ShowProfile(nullptr);
 }
 
 Routine Transformation::transfer_robot_set() {
@@ -269,7 +277,7 @@ Routine Transformation::transfer_bike_set() {
   BikeInput->SetActive(true);
   co_await engine::Wait(0.1);
   BikeCameraObject->GetComponent<engine::BikeFollowCamera>()->target = Bike;
-  BikeProfiles[RobotNumber()]->SetActive(true);
+  ShowProfile(&*BikeProfiles[RobotNumber()]);
 }
 
 Routine Transformation::transfer_player_set() {
@@ -290,7 +298,7 @@ Routine Transformation::transfor_heli_set() {
   BeeInput->SetActive(true);
   currentHeliFigure->SetActive(false);
   BeeFireButton->SetActive(true);
-  BeeProfiles->SetActive(true);
+  ShowProfile(&*BeeProfiles);
 }
 
 Routine Transformation::Heli_Robot_set() {
@@ -308,7 +316,7 @@ Routine Transformation::transfer_flyingLimo_set() {
   CurrentMiniMapUnTag->SetTag("Untagged");
   BeeInput->SetActive(true);
   BeeFireButton->SetActive(true);
-  BeeProfiles->SetActive(true);
+  ShowProfile(&*BeeProfiles);
 }
 
 Routine Transformation::transferToLimo() {
@@ -320,6 +328,7 @@ Routine Transformation::transferToLimo() {
   CurrentMiniMapUnTag->SetTag("Untagged");
   CarInput->SetActive(true);
   CarFireButton->SetActive(true);
+  ShowProfile(&*RobotProfiles[RobotNumber()]);  // back in the car, its picture and not the Bee's
 }
 
 // --- Reflection ---------------------------------------------------------------------------------
