@@ -108,7 +108,7 @@ void vGameController::HideMobileButtons() {
 
 void vGameController::ShowMobileButtons() {
   Mobile_Buttons->SetActive(true);
-  if (!robotControlsHeld) return;
+  if (!robotControlsHeld || !playStarted) return;  // a pause in the briefing brings no controls
   TransformationPation->RobotInput->SetActive(true);
   robotControlsHeld = false;
 }
@@ -201,6 +201,7 @@ void vGameController::Continue() {
   BG_sound->GetComponent<engine::AudioSource>()->Play();
   Mini_Map->SetActive(true);
   Instruction_Pannel->SetActive(false);
+  playStarted = true;
   ShowMobileButtons();
   SetJoystickImages(true);
   const int32_t level = CurrentLevel();

@@ -165,6 +165,7 @@ class vGameController : public engine::Behaviour {
   bool LevelHasStory(int32_t level) const;
 
   bool robotControlsHeld = false;  // the robot's rig was up when the play controls went away
+  bool playStarted = false;        // the briefing's start button has been pressed
 };
 
 }  // namespace game

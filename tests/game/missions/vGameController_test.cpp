@@ -450,7 +450,8 @@ TEST_F(vGameControllerTest, PauseInTheCarHidesAndResumeBringsBackTheCarControls)
 }
 
 // The robot's own controls (form buttons, attacks, the mode's punch or fire) are on screen only
-// while play runs in the robot form: not over the cut-scene and the briefing, not in a vehicle
+// while play runs in the robot form: not over the cut-scene and the briefing (a pause there
+// included), not in a vehicle
 // (a pause there brings them no more than the switch did), not in the end-of-level fly-over.
 TEST_F(vGameControllerTest, TheRobotsControlsShowOnlyWhilePlayRunsInTheRobotForm) {
   LevelManager::levelMode = 1;
@@ -466,6 +467,9 @@ TEST_F(vGameControllerTest, TheRobotsControlsShowOnlyWhilePlayRunsInTheRobotForm
   Advance(6);
   ASSERT_TRUE(Shown("PlayHud/Instruction_Pannel/StartBtn"));
   expectRobotControls(false, "in the briefing");
+  Press("PlayHud/Pause_Btn");
+  Press("PlayHud/MPause_canvas/ResumeButton");
+  expectRobotControls(false, "in the briefing after a pause");
   Press("PlayHud/Instruction_Pannel/StartBtn");
   world_.Frame();
   expectRobotControls(true, "in play");
