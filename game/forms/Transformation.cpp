@@ -99,6 +99,13 @@ void Transformation::SpawnEffect(Vec3 position, float delay) {
 
 void Transformation::SetJoystickImages(bool enabled) { SetJoystickImagesIn(GetWorld(), enabled); }
 
+void Transformation::ShowProfile(GameObject* shown) {
+  for (const auto& panel : RobotProfiles) panel->SetActive(false);
+  for (const auto& panel : BikeProfiles) panel->SetActive(false);
+  BeeProfiles->SetActive(false);
+  if (shown) shown->SetActive(true);
+}
+
 // --- Leaving the robot --------------------------------------------------------------------------
 
 void Transformation::LeaveRobotForVehicle(GameObject& figure, const std::string& state,
@@ -233,7 +240,7 @@ Routine Transformation::transfor_car_set() {
   CarInput->SetActive(true);
   co_await engine::Wait(0.1);
   CarCamera->GetComponent<engine::CarFollowCamera>()->target = Car;
-  RobotProfiles[RobotNumber()]->SetActive(true);
+  ShowProfile(&*RobotProfiles[RobotNumber()]);
 }
 
 void Transformation::RobotArrives(GameObject& figure, const GameObject& fromCamera) {
@@ -243,6 +250,7 @@ void Transformation::RobotArrives(GameObject& figure, const GameObject& fromCame
   SetJoystickImages(true);
   RobotInput->SetActive(true);
   RobotCamera->SetActive(true);
+  ShowProfile(nullptr);
 }
 
 Routine Transformation::transfer_robot_set() {
@@ -265,7 +273,7 @@ Routine Transformation::transfer_bike_set() {
   BikeInput->SetActive(true);
   co_await engine::Wait(0.1);
   BikeCameraObject->GetComponent<engine::BikeFollowCamera>()->target = Bike;
-  BikeProfiles[RobotNumber()]->SetActive(true);
+  ShowProfile(&*BikeProfiles[RobotNumber()]);
 }
 
 Routine Transformation::transfer_player_set() {
@@ -286,7 +294,7 @@ Routine Transformation::transfor_heli_set() {
   BeeInput->SetActive(true);
   currentHeliFigure->SetActive(false);
   BeeFireButton->SetActive(true);
-  BeeProfiles->SetActive(true);
+  ShowProfile(&*BeeProfiles);
 }
 
 Routine Transformation::Heli_Robot_set() {
@@ -306,7 +314,7 @@ Routine Transformation::transfer_flyingLimo_set() {
   BeeFireButton->SetActive(true);
   // The Bee flies on the joysticks, which the car had put away.
   SetJoystickImages(true);
-  BeeProfiles->SetActive(true);
+  ShowProfile(&*BeeProfiles);
 }
 
 Routine Transformation::transferToLimo() {
@@ -318,6 +326,7 @@ Routine Transformation::transferToLimo() {
   CurrentMiniMapUnTag->SetTag("Untagged");
   CarInput->SetActive(true);
   CarFireButton->SetActive(true);
+  ShowProfile(&*RobotProfiles[RobotNumber()]);  // back in the car, its picture and not the Bee's
 }
 
 // --- Reflection ---------------------------------------------------------------------------------

@@ -106,6 +106,9 @@ class Transformation : public engine::Behaviour {
   /// The burst at a switch, raised by 1 and gone `delay` + 1 s later.
   void SpawnEffect(engine::Vec3 position, float delay);
   void SetJoystickImages(bool enabled);
+  /// The picture of the vehicle in play, in the corner by the minimap: an arrival shows its own
+  /// (none for the robot) and puts away the others, so no picture stays up for a form left behind.
+  void ShowProfile(GameObject* shown);
   /// The robot's half of every arrival on foot: figure gone, body, camera, joysticks, controls.
   void RobotArrives(GameObject& figure, const GameObject& fromCamera);
   /// The departure from the robot to the car or the bike; the Bee's differs and is written out.

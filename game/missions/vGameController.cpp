@@ -93,6 +93,21 @@ bool vGameController::LevelHasStory(int32_t level) const {
 
 void vGameController::SetJoystickImages(bool enabled) { SetJoystickImagesIn(GetWorld(), enabled); }
 
+void vGameController::HideMobileButtons() {
+  Mobile_Buttons->SetActive(false);
+  GameObject& robotControls = TransformationPation->RobotInput.Need();
+  if (!robotControls.IsActiveSelf()) return;
+  robotControls.SetActive(false);
+  robotControlsHeld = true;
+}
+
+void vGameController::ShowMobileButtons() {
+  Mobile_Buttons->SetActive(true);
+  if (!robotControlsHeld || !playStarted) return;  // a pause in the briefing brings no controls
+  TransformationPation->RobotInput->SetActive(true);
+  robotControlsHeld = false;
+}
+
 void vGameController::SetHealthImages(bool enabled) {
   Health_Bar_Front->SetEnabled(enabled);
   Health_Bar_Back->SetEnabled(enabled);
@@ -136,7 +151,7 @@ void vGameController::Start() {
   car = cars[robot];
   bike = bikes[robot];
   ShowScore();
-  Mobile_Buttons->SetActive(false);
+  HideMobileButtons();
   SetJoystickImages(false);
   Current_Player = FindWithTag("Player");
   Player_animator = Current_Player->GetComponent<engine::Animator>();
@@ -181,7 +196,8 @@ void vGameController::Continue() {
   BG_sound->GetComponent<engine::AudioSource>()->Play();
   Mini_Map->SetActive(true);
   Instruction_Pannel->SetActive(false);
-  Mobile_Buttons->SetActive(true);
+  playStarted = true;
+  ShowMobileButtons();
   SetJoystickImages(true);
   const int32_t level = CurrentLevel();
   if (IsTimedLevel(level)) {
@@ -287,10 +303,12 @@ Routine vGameController::MissionCompleteSequence() {
   Check_MFailed = true;
   BonusMissionTimer->SetActive(false);
   SetJoystickImages(false);
-  for (GameObject* hidden : {&*KillShill, &*CarControlsCanvas, &*CarFire, &*JetFire, &*BikeCanvas, &*JetCanvas,
-                             &*Mobile_Buttons, &*Pause_Btn, &*Player_Profile[robot]}) {
+  for (GameObject* hidden : {&*KillShill, &*CarControlsCanvas, &*CarFire, &*JetFire, &*BikeCanvas, &*JetCanvas}) {
     hidden->SetActive(false);
   }
+  HideMobileButtons();
+  Pause_Btn->SetActive(false);
+  Player_Profile[robot]->SetActive(false);
   Freeze(*car);
   Freeze(*bike);
   bike->SetActive(false);
@@ -383,9 +401,8 @@ Routine vGameController::FailureSequence() {
 
   JetCanvas->SetActive(false);
   MFailed_canvas->SetActive(true);
-  for (GameObject* hidden : {&*Mobile_Buttons, &*CarControlsCanvas, &*BikeCanvas, &*Gas, &*Brake}) {
-    hidden->SetActive(false);
-  }
+  HideMobileButtons();
+  for (GameObject* hidden : {&*CarControlsCanvas, &*BikeCanvas, &*Gas, &*Brake}) hidden->SetActive(false);
   SetJoystickImages(false);
   Mini_Map->SetActive(false);
   Pause_Btn->SetActive(false);
@@ -425,7 +442,7 @@ void vGameController::pause() {
   MPause_canvas->SetActive(true);
   SetHealthImages(false);
   Player_Profile[RobotNumber()]->SetActive(false);
-  Mobile_Buttons->SetActive(false);
+  HideMobileButtons();
   GetWorld().SetTimeScale(kPausedTimeScale);
 }
 
@@ -433,7 +450,7 @@ void vGameController::resume() {
   Mini_Map->SetActive(true);
   SetHealthImages(true);
   Player_Profile[RobotNumber()]->SetActive(true);
-  Mobile_Buttons->SetActive(true);
+  ShowMobileButtons();
   GetWorld().SetTimeScale(1);
   MPause_canvas->SetActive(false);
   KillShill->SetActive(true);

@@ -152,12 +152,20 @@ class vGameController : public engine::Behaviour {
   GameObject& FormObject() const;
   void CloseCutScene(int32_t level);
   void SetJoystickImages(bool enabled);
+  /// `Mobile_Buttons` and, beside it in the scene, the robot's own controls (the form
+  /// controller's input rig): what is on screen for play. Hiding remembers whether the rig was
+  /// up, so that showing again never brings the robot's controls into a vehicle form.
+  void HideMobileButtons();
+  void ShowMobileButtons();
   void SetHealthImages(bool enabled);
   void HideFailurePrompt();
   /// Adds to "Score" without wrapping: the balance stops at the largest 32-bit value.
   void PayCoins(int64_t coins);
   void ShowScore();
   bool LevelHasStory(int32_t level) const;
+
+  bool robotControlsHeld = false;  // the robot's rig was up when the play controls went away
+  bool playStarted = false;        // the briefing's start button has been pressed
 };
 
 }  // namespace game

@@ -41,27 +41,13 @@ void CallForData::ShowPanel() {
 }
 
 Routine CallForData::FetchData() {
-  const std::string url = CatalogueSettings::CatalogueDocument();
-  if (url.empty()) {
-    CPShort->SetActive(false);
-    CrossPromotionScroller->SetActive(false);
-    co_return;
-  }
-  auto request = engine::GetText(*this, url);
-  auto www = co_await request;
-  if (!www) {
-    LogCatalogueError(www.Error());
-    CPShort->SetActive(false);
-    CrossPromotionScroller->SetActive(false);
-    co_return;
-  }
-  try {
-    Processjson(*www, url);
-  } catch (const engine::JsonError& e) {
-    LogCatalogueError(std::string("unusable catalogue: ") + e.what());
-    co_return;
-  }
-  Fetched = true;
+  return FetchCatalogue(
+      *this,
+      [this] {
+        CPShort->SetActive(false);
+        CrossPromotionScroller->SetActive(false);
+      },
+      [this](const std::string& text, const std::string& from) { Processjson(text, from); }, &Fetched);
 }
 
 void CallForData::Processjson(const std::string& text, const std::string& from) {

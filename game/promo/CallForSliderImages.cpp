@@ -34,25 +34,9 @@ void CallForSliderImages::ShowSlider() {
 }
 
 Routine CallForSliderImages::FetchData() {
-  const std::string url = CatalogueSettings::CatalogueDocument();
-  if (url.empty()) {
-    CrossPromotionSlider->SetActive(false);
-    co_return;
-  }
-  auto request = engine::GetText(*this, url);
-  auto www = co_await request;
-  if (!www) {
-    LogCatalogueError(www.Error());
-    CrossPromotionSlider->SetActive(false);
-    co_return;
-  }
-  try {
-    Processjson(*www, url);
-  } catch (const engine::JsonError& e) {
-    LogCatalogueError(std::string("unusable catalogue: ") + e.what());
-    co_return;
-  }
-  Fetched = true;
+  return FetchCatalogue(
+      *this, [this] { CrossPromotionSlider->SetActive(false); },
+      [this](const std::string& text, const std::string& from) { Processjson(text, from); }, &Fetched);
 }
 
 void CallForSliderImages::Processjson(const std::string& text, const std::string& from) {

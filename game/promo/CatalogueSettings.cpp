@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/net/PictureDecode.h"
+#include "platform/net/WebRequest.h"
 
 namespace game {
 
@@ -40,6 +41,30 @@ std::string CatalogueSettings::OfflineCatalogueDocument() {
 }
 
 void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }
+
+engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> hide,
+                               std::function<void(const std::string& text, const std::string& from)> process,
+                               bool* fetched) {
+  const std::string url = CatalogueSettings::CatalogueDocument();
+  if (url.empty()) {
+    hide();
+    co_return;
+  }
+  auto request = engine::GetText(owner, url);
+  auto www = co_await request;
+  if (!www) {
+    LogCatalogueError(www.Error());
+    hide();
+    co_return;
+  }
+  try {
+    process(*www, url);
+  } catch (const engine::JsonError& e) {
+    LogCatalogueError(std::string("unusable catalogue: ") + e.what());
+    co_return;
+  }
+  *fetched = true;
+}
 
 engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
                                      bool opaque) {

@@ -3,6 +3,7 @@
 // environment (app/Options.h). Unset by default: with no address the promotion panels stay
 // hidden, as after a failed fetch.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Job.h"
@@ -29,6 +30,14 @@ struct CatalogueSettings {
 
 /// A failed request or an unusable document: the log line "ERROR: " + the error text.
 void LogCatalogueError(const std::string& error);
+
+/// The catalogue fetch every promotion behaviour starts with: GET the catalogue document through
+/// the net job and give its text and address to `process`. With no address, or when the request
+/// fails, `hide` puts the panels away; failures and a JsonError out of `process` are logged.
+/// `*fetched` turns true once `process` has read the document. Runs as a routine of `owner`.
+engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> hide,
+                               std::function<void(const std::string& text, const std::string& from)> process,
+                               bool* fetched);
 
 /// A downloaded picture as a sprite over the whole of it. `opaque` drops the alpha, as a texture
 /// in an opaque compressed format would. A failed download is logged and gives the placeholder,

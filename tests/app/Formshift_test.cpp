@@ -344,6 +344,10 @@ TEST_F(FormshiftBinary, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState
   Script("drive.fsa",
          "set pref CurrentItemInPlay 1\n"  // the second robot: the replay must start from it too
          "load GamePlay\n"
+         "frames 250\n"
+         "click cutsceneskipbtnNew\n"  // the controls come up with play, after the briefing
+         "frames 240\n"
+         "click StartBtn\n"
          "frames 5\n"
          "key down W\n"
          "frames 10\n"
@@ -362,7 +366,8 @@ TEST_F(FormshiftBinary, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState
   ASSERT_EQ(played.status, 0) << played.out << played.err;
   EXPECT_NE(played.err.find("recording saved to rec.fsa"), std::string::npos) << played.err;
   const std::string recording = ReadAll(dir_ / "rec.fsa");
-  for (const char* line : {"set pref CurrentItemInPlay 1\n", "load GamePlay\n", "stick JoyStick1 0 1\n", "hold Gas\n",
+  for (const char* line : {"set pref CurrentItemInPlay 1\n", "load GamePlay\n",
+                           "press PlayHud/Instruction_Pannel/StartBtn\n", "stick JoyStick1 0 1\n", "hold Gas\n",
                            "press Canvas/RobotInput/CarButton\n", "press Canvas/CarInput/CarToBeeButton\n",
                            "stick JoyStick1 0 0\n", "release Gas\n", "press Canvas/BeeInput/BeeToRobotButton\n"}) {
     EXPECT_NE(recording.find(line), std::string::npos) << line << " missing from:\n" << recording;

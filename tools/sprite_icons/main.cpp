@@ -102,6 +102,15 @@ Inside RoundRect(float x0, float y0, float x1, float y1, float radius) {
   };
 }
 
+// `shape` turned by `angle` (radians, clockwise on screen) about (cx, cy).
+Inside Turned(Inside shape, float cx, float cy, float angle) {
+  const float ca = std::cos(angle), sa = std::sin(angle);
+  return [=](float x, float y) {
+    const float dx = x - cx, dy = y - cy;
+    return shape(cx + dx * ca + dy * sa, cy - dx * sa + dy * ca);
+  };
+}
+
 Inside Minus(Inside a, Inside b) {
   return [=](float x, float y) { return a(x, y) && !b(x, y); };
 }
@@ -157,6 +166,22 @@ void Panel(Canvas& c, float radius, float centreAlpha) {
   const float rim = std::max(3.0f, std::min(w, h) * 0.06f);
   c.Fill(Minus(RoundRect(0, 0, w, h, radius), RoundRect(rim, rim, w - rim, h - rim, radius - rim)), kWhite);
   c.Fill(RoundRect(rim, rim, w - rim, h - rim, std::max(1.0f, radius - rim)), {1, 1, 1, centreAlpha});
+}
+
+// The face of a menu button the scene tints: a dark rim, a face lit from above with a shaded lip
+// along the bottom, and a soft shine on the upper half. Grey, not white, so the shine has room;
+// drawn at the aspect of the buttons that use it, since the screen stretches a sprite whole.
+void ButtonPanel(Canvas& c, float radius) {
+  const float w = static_cast<float>(c.W()), h = static_cast<float>(c.H());
+  const float rim = std::max(4.0f, std::min(w, h) * 0.07f);
+  const Rgba edge{0.42f, 0.42f, 0.42f, 1}, face{0.9f, 0.9f, 0.9f, 1}, lip{0.66f, 0.66f, 0.66f, 1};
+  c.Fill(RoundRect(0, 0, w, h, radius), edge);
+  const Inside inner = RoundRect(rim, rim, w - rim, h - rim, std::max(1.0f, radius - rim));
+  c.Fill(inner, lip);
+  // The face stops short of the bottom: what shows of the lip under it is the button's depth.
+  c.Fill(RoundRect(rim, rim, w - rim, h - rim - h * 0.1f, std::max(1.0f, radius - rim)), face);
+  const Inside shine = RoundRect(rim * 2, rim * 1.6f, w - rim * 2, h * 0.42f, std::max(1.0f, radius - rim * 1.5f));
+  c.Fill(shine, {1, 1, 1, 0.55f});
 }
 
 void Car(Canvas& c, Rgba body) {
@@ -313,18 +338,26 @@ std::vector<Sprite> Sprites() {
                      for (int t = 0; t < r; ++t) c.Fill(RoundRect(20 + t * 7, 44, 25 + t * 7, 50, 1), dark);
                    }});
   }
-  all.push_back({"hand", 96, 96, [](Canvas& c) {
-                   // A finger pointing up, for the shop's "tap here" hints; drawn in skin and outline.
+  // The shop's "tap here" hints stand to the right of what they hint: a hand whose finger points
+  // left, drawn upright in skin and outline and turned a quarter.
+  all.push_back({"hand_left", 96, 96, [](Canvas& c) {
                    const Rgba skin{1, 0.86f, 0.72f, 1}, line{0.35f, 0.22f, 0.15f, 1};
+                   const float turn = -kPi / 2, cx = 48, cy = 48;
                    for (int pass = 0; pass < 2; ++pass) {
                      const float g = pass ? 0.0f : 3.0f;
                      const Rgba col = pass ? skin : line;
-                     c.Fill(Stroke(40, 14, 40, 50, 8 + g), col);
-                     c.Fill(RoundRect(28 - g, 42 - g, 74 + g, 88 + g, 12 + g), col);
-                     for (int i = 0; i < 3; ++i) c.Fill(Stroke(54 + i * 10, 46, 54 + i * 10, 56, 5 + g), col);
-                     c.Fill(Stroke(30, 66, 18, 54, 6 + g), col);
+                     c.Fill(Turned(Stroke(40, 10, 40, 46, 8 + g), cx, cy, turn), col);
+                     c.Fill(Turned(RoundRect(28 - g, 40 - g, 74 + g, 86 + g, 12 + g), cx, cy, turn), col);
+                     for (int i = 0; i < 3; ++i)
+                       c.Fill(Turned(Stroke(54 + i * 10, 44, 54 + i * 10, 54, 5 + g), cx, cy, turn), col);
+                     c.Fill(Turned(Stroke(30, 64, 18, 52, 6 + g), cx, cy, turn), col);
                    }
                  }});
+  // Menu and shop buttons, tinted by the scene: one face for each shape of button on screen.
+  all.push_back({"button_square", 128, 128, [](Canvas& c) { ButtonPanel(c, 26); }});
+  all.push_back({"button_wide", 300, 100, [](Canvas& c) { ButtonPanel(c, 26); }});
+  all.push_back({"button_long", 320, 70, [](Canvas& c) { ButtonPanel(c, 20); }});
+  all.push_back({"button_tile", 320, 210, [](Canvas& c) { ButtonPanel(c, 30); }});
   // Untinted action buttons: a dark round face with the action's colours.
   all.push_back({"gas", 140, 200, [green](Canvas& c) { Pedal(c, green); }});
   all.push_back({"brake", 140, 160, [red](Canvas& c) { Pedal(c, red); }});

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/GameTypes.h"
+#include "game/missions/vGameController.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/FollowCameras.h"
@@ -37,6 +38,11 @@ class TransformationTest : public ::testing::Test {
       if (auto* t = o.FindComponent<Transformation>()) form_ = t;
     });
     ASSERT_NE(form_, nullptr);
+    // Play starts as after the cut-scene and the briefing: the controls come up with it.
+    vGameController* play = At("PlayHud").FindComponent<vGameController>();
+    ASSERT_NE(play, nullptr);
+    play->cutsceneSkipNew();
+    play->Continue();
   }
 
   /// Frames of 1/60 s; presses happen between frames, at the time of the last one.
@@ -307,6 +313,43 @@ TEST_F(TransformationTest, LeavingAVehicleParksItAndTheRobotStaysForTheBee) {
   EXPECT_NEAR(e.y, 90, 1e-2);
   EXPECT_NEAR(e.z, 0, 1e-2);
   EXPECT_EQ(At("Robots/Robot1/MinimapMarker").GetTag(), "follow_this");
+}
+
+// The minimap follows the first active object tagged "follow_this"; the corner picture beside it
+// names the vehicle. Both must be the form in play after every switch, the Bee's ones included.
+TEST_F(TransformationTest, TheMinimapAndTheCornerPictureFollowTheFormInPlay) {
+  Load(1);
+  Advance(0.1);
+  const char* pictures[] = {"Canvas/RobotProfile2", "Canvas/BikeProfile2", "Canvas/BeeProfiles"};
+  struct Step {
+    const char* press;
+    double wait;
+    const char* followed;  // the marker the minimap finds once the new form has arrived
+    const char* picture;   // the one picture up, or nullptr for none
+  } tour[] = {
+      {"Canvas/RobotInput/CarButton", 1.6, "Vehicles/Car2/MinimapMarker", "Canvas/RobotProfile2"},
+      {"Canvas/CarInput/CarToBeeButton", 1.2, "Vehicles/Bee/MinimapMarker", "Canvas/BeeProfiles"},
+      {"Canvas/BeeInput/BeeToCarButton", 1.2, "Vehicles/Car2/MinimapMarker", "Canvas/RobotProfile2"},
+      {"Canvas/CarInput/CarToBeeButton", 1.2, "Vehicles/Bee/MinimapMarker", "Canvas/BeeProfiles"},
+      {"Canvas/BeeInput/BeeToRobotButton", 1.0, "Robots/Robot2/MinimapMarker", nullptr},
+      {"Canvas/RobotInput/BikeButton", 1.6, "Vehicles/Bike2/MinimapMarker", "Canvas/BikeProfile2"},
+      {"Canvas/BikeInput/BikeToRobotButton", 1.3, "Robots/Robot2/MinimapMarker", nullptr},
+      {"Canvas/RobotInput/BeeButton", 1.2, "Vehicles/Bee/MinimapMarker", "Canvas/BeeProfiles"},
+      {"Canvas/BeeInput/BeeToCarButton", 1.2, "Vehicles/Car2/MinimapMarker", "Canvas/RobotProfile2"},
+      {"Canvas/CarInput/CarToRobotButton", 1.5, "Robots/Robot2/MinimapMarker", nullptr},
+  };
+  for (const Step& step : tour) {
+    SCOPED_TRACE(step.press);
+    Press(step.press);
+    Advance(step.wait);
+    GameObject* followed = world_.FindWithTag("follow_this");
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(followed->GetPath(), step.followed);
+    EXPECT_EQ(world_.FindAllWithTag("follow_this").size(), 1u) << "one marker at a time";
+    for (const char* picture : pictures) {
+      EXPECT_EQ(Shown(picture), step.picture && std::string(step.picture) == picture) << picture;
+    }
+  }
 }
 
 TEST_F(TransformationTest, FormNumberStartsAtZeroWhenThePlaySceneLoadsAgain) {

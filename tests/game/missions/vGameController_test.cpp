@@ -99,9 +99,9 @@ TEST_F(vGameControllerTest, TheModeChoosesPunchOrFire) {
     SCOPED_TRACE(mode);
     LevelManager::levelMode = mode;
     Play(1);
-    EXPECT_EQ(Shown("PlayHud/Mobile_Buttons/player_punch_btn"), false);  // the group waits for play
-    EXPECT_EQ(At("PlayHud/Mobile_Buttons/player_punch_btn").IsActiveSelf(), mode == 1);
-    EXPECT_EQ(At("PlayHud/Mobile_Buttons/player_fire_btn").IsActiveSelf(), mode != 1);
+    EXPECT_EQ(Shown("Canvas/RobotInput/player_punch_btn"), false);  // the group waits for play
+    EXPECT_EQ(At("Canvas/RobotInput/player_punch_btn").IsActiveSelf(), mode == 1);
+    EXPECT_EQ(At("Canvas/RobotInput/player_fire_btn").IsActiveSelf(), mode != 1);
   }
 }
 
@@ -464,6 +464,55 @@ TEST_F(vGameControllerTest, PauseInTheBeeFromTheCarGivesBackTheJoysticksItFliesO
   EXPECT_TRUE(Shown("Canvas/BeeInput"));
   EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickLeft").IsEnabled());
   EXPECT_TRUE(Component<engine::Image>("Canvas/JoystickRight").IsEnabled());
+}
+
+// The robot's own controls (form buttons, attacks, the mode's punch or fire) are on screen only
+// while play runs in the robot form: not over the cut-scene and the briefing (a pause there
+// included), not in a vehicle
+// (a pause there brings them no more than the switch did), not in the end-of-level fly-over.
+TEST_F(vGameControllerTest, TheRobotsControlsShowOnlyWhilePlayRunsInTheRobotForm) {
+  LevelManager::levelMode = 1;
+  Play(1);
+  const char* robotControls[] = {"Canvas/RobotInput/CarButton", "Canvas/RobotInput/BeeButton",
+                                 "Canvas/RobotInput/AttackButton", "Canvas/RobotInput/player_punch_btn"};
+  auto expectRobotControls = [&](bool shown, const char* when) {
+    for (const char* path : robotControls) EXPECT_EQ(Shown(path), shown) << path << " " << when;
+  };
+  expectRobotControls(false, "in the cut-scene");
+  Advance(4);
+  Press("PlayHud/cutsceneskipbtnNew");
+  Advance(6);
+  ASSERT_TRUE(Shown("PlayHud/Instruction_Pannel/StartBtn"));
+  expectRobotControls(false, "in the briefing");
+  Press("PlayHud/Pause_Btn");
+  Press("PlayHud/MPause_canvas/ResumeButton");
+  expectRobotControls(false, "in the briefing after a pause");
+  Press("PlayHud/Instruction_Pannel/StartBtn");
+  world_.Frame();
+  expectRobotControls(true, "in play");
+
+  Press("Canvas/RobotInput/CarButton");
+  Advance(1.6);
+  expectRobotControls(false, "in the car");
+  Controller().pause();
+  Controller().resume();
+  expectRobotControls(false, "in the car after a pause");
+  EXPECT_TRUE(Shown("Canvas/CarFireButton"));
+
+  Press("Canvas/CarInput/CarToRobotButton");
+  Advance(1.6);
+  expectRobotControls(true, "back on foot");
+  Controller().pause();
+  expectRobotControls(false, "paused");
+  Controller().resume();
+  expectRobotControls(true, "resumed");
+
+  KillCounter::kill = level_setting::enemies_count;
+  world_.Frame();
+  expectRobotControls(false, "in the fly-over");
+  Advance(5.1);
+  ASSERT_TRUE(Shown("PlayHud/MComplete_canvas"));
+  expectRobotControls(false, "under the complete panel");
 }
 
 TEST_F(vGameControllerTest, TheStoryContinueButtonGivesTheFormItsControlsAndReleasesTheEnemies) {
