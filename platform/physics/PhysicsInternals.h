@@ -1,6 +1,7 @@
 #pragma once
 // What PhysicsWorld keeps on the Bullet side. Private to platform/physics.
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -141,6 +142,10 @@ struct PhysicsWorld::Impl {
   World& world;
   Vec3 gravity{0, -9.81f, 0};
   std::unique_ptr<btBroadphaseInterface> broadphase;
+  // Bullet's default meets a sphere and a box with its general convex test, which, once the
+  // centre is inside the box, walks a polytope to its depth. The sphere-box test gives the same
+  // answer for the same rounded box from the nearest face, at a fraction of the cost.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
