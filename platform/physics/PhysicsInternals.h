@@ -53,8 +53,20 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     fresh_ = false;
   }
 
+ protected:
+  // Bullet looks ahead along every body's step for sweeps; only bodies that sweep need it.
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    sweeping_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) sweeping_.push_back(m_nonStaticRigidBodies[i]);
+    }
+    if (sweeping_.size() > 0) createPredictiveContactsInternal(&sweeping_[0], sweeping_.size(), timeStep);
+  }
+
  private:
   bool fresh_ = false;
+  btAlignedObjectArray<btRigidBody*> sweeping_;
 };
 
 struct ColliderEntry {

@@ -121,7 +121,13 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
 // --- Entries entering and leaving ---------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  auto tree = std::make_unique<btDbvtBroadphase>();
+  // A box that leaves its slack is boxed again and searched for pairs at once. With no slack
+  // ahead, a body flying at a few metres a second did that every step; half its size ahead of
+  // where it goes lets it fly a few steps first. Pairs only start the exact tests, so the
+  // results are the same.
+  tree->setVelocityPrediction(1);
+  broadphase = std::move(tree);
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   boxSphere.m_swapped = true;
