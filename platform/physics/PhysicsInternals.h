@@ -69,6 +69,13 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btRigidBody*> sweeping_;
 };
 
+// Bullet's dispatcher, knowing whose pairs it meets.
+class StepDispatcher final : public btCollisionDispatcher {
+ public:
+  StepDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner);
+  PhysicsWorld::Impl& impl;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   uint64_t serial = 0;    // creation order: pairs and events are ordered by it, run after run
@@ -131,6 +138,9 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   static void ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f);
   void Report();
+  /// Settles a pair with a trigger by an exact test of its shapes, noting what touches in
+  /// `triggerTouches`; false when a shape is beyond it and Bullet's contacts must tell.
+  bool MeetTrigger(const btCollisionObject& x, const btCollisionObject& y);
 
   BodyEntry* HomeOf(const Collider& c);
   void Attach(ColliderEntry& e, BodyEntry* home);
@@ -159,7 +169,7 @@ struct PhysicsWorld::Impl {
   // answer for the same rounded box from the nearest face, at a fraction of the cost.
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<StepDispatcher> dispatcher;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<StepWorld> dynamics;
   std::unique_ptr<btEmptyShape> emptyShape;  // the shape of a body with no solid part
@@ -193,6 +203,13 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Pair> pairs;    // touching after the last step, sorted by serials
   std::vector<Pair> current;  // this step's, being built
+  std::vector<std::pair<ColliderEntry*, ColliderEntry*>> triggerTouches;  // found by MeetTrigger
+  struct TriggerPart {
+    const btCollisionShape* shape;
+    btTransform pose;
+    ColliderEntry* entry;
+  };
+  std::vector<TriggerPart> partsX, partsY;  // kept to spare MeetTrigger its allocations
 
   TransformChanges::Reader changes = 0;
   std::vector<GameObject*> moved;

@@ -17,6 +17,7 @@
 #include "platform/physics/BulletQuery.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/PhysicsInternals.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -60,7 +61,29 @@ float Damping(float drag) {
 constexpr float kTriggerDepth = 0;
 constexpr float kTouchDistance = 0.01f;
 
+bool IsTrigger(const btCollisionObject& o) {
+  return o.getUserIndex() == kColliderObject && static_cast<const ColliderEntry*>(o.getUserPointer())->key.isTrigger;
+}
+
+// A trigger needs to know only whether it meets the other side: no contact points, which
+// Bullet would make (up to four for two boxes) and Report clear again, every step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const auto& x = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& y = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // A pair Bullet took once stays Bullet's: its shapes do not change while the pair lasts.
+  if (!pair.m_algorithm && (IsTrigger(x) || IsTrigger(y))) {
+    if (!d.needsCollision(&x, &y)) return;
+    if (static_cast<StepDispatcher&>(d).impl.MeetTrigger(x, y)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
 }  // namespace
+
+StepDispatcher::StepDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner)
+    : btCollisionDispatcher(config), impl(owner) {
+  setNearCallback(NearCallback);
+}
 
 // --- Shapes -------------------------------------------------------------------------------
 
@@ -129,7 +152,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
   tree->setVelocityPrediction(1);
   broadphase = std::move(tree);
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<StepDispatcher>(config.get(), *this);
   boxSphere.m_swapped = true;
   dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -580,6 +603,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   SyncMoved();
   for (BodyEntry* b : bodyOrder) b->before = b->inWorld ? FromBt(b->body->getLinearVelocity()) : Vec3{};
 
+  triggerTouches.clear();
   dynamics->stepSimulation(dt, 0);
   // Casts after the step, and the particles' below, must see where bodies are now.
   dynamics->UpdateBodyAabbs();
@@ -621,8 +645,46 @@ ColliderEntry* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int in
   return b->solids[0];
 }
 
+bool PhysicsWorld::Impl::MeetTrigger(const btCollisionObject& x, const btCollisionObject& y) {
+  // A body of several parts meets a trigger part by part, as its contacts would say.
+  auto partsOf = [this](const btCollisionObject& o, std::vector<TriggerPart>& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        out.push_back(
+            {compound->getChildShape(i), o.getWorldTransform() * compound->getChildTransform(i), ColliderOf(&o, i)});
+      }
+    } else if (ColliderEntry* e = ColliderOf(&o, -1)) {
+      out.push_back({shape, o.getWorldTransform(), e});
+    }
+  };
+  partsX.clear();
+  partsY.clear();
+  partsOf(x, partsX);
+  partsOf(y, partsY);
+  const std::size_t before = triggerTouches.size();
+  for (const TriggerPart& p : partsX) {
+    for (const TriggerPart& q : partsY) {
+      const Overlap meet = ShapesOverlap(*p.shape, p.pose, *q.shape, q.pose);
+      if (meet == Overlap::Unknown) {
+        triggerTouches.resize(before);
+        return false;
+      }
+      if (meet == Overlap::Yes) triggerTouches.emplace_back(p.entry, q.entry);
+    }
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::Report() {
   current.clear();
+  auto touch = [this](ColliderEntry* a, ColliderEntry* b, bool trigger, Vec3 point) {
+    if (!a || !b || a == b || (a->body && a->body == b->body)) return;
+    if (a->serial > b->serial) std::swap(a, b);
+    current.push_back({a, b, trigger, point});
+  };
+  for (const auto& [a, b] : triggerTouches) touch(a, b, true, Vec3{});
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -642,9 +704,7 @@ void PhysicsWorld::Impl::Report() {
     // trigger stays so however far the shape moves on: only this step's points may speak.
     if (trigger) m->clearManifold();
     if (distance > (trigger ? kTriggerDepth : kTouchDistance)) continue;
-    if (a->serial > b->serial) std::swap(a, b);
-    Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-    current.push_back({a, b, trigger, point});
+    touch(a, b, trigger, (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f);
   }
   auto order = [](const Pair& x, const Pair& y) {
     return x.a->serial != y.a->serial ? x.a->serial < y.a->serial : x.b->serial < y.b->serial;
