@@ -200,6 +200,7 @@ struct PhysicsWorld::Impl {
     ColliderEntry* b;
     bool trigger;
     Vec3 point;
+    uint64_t first, second;  // a's and b's serials, to sort by without a trip to either entry
   };
   std::vector<Pair> pairs;    // touching after the last step, sorted by serials
   std::vector<Pair> current;  // this step's, being built

@@ -682,7 +682,7 @@ void PhysicsWorld::Impl::Report() {
   auto touch = [this](ColliderEntry* a, ColliderEntry* b, bool trigger, Vec3 point) {
     if (!a || !b || a == b || (a->body && a->body == b->body)) return;
     if (a->serial > b->serial) std::swap(a, b);
-    current.push_back({a, b, trigger, point});
+    current.push_back({a, b, trigger, point, a->serial, b->serial});
   };
   for (const auto& [a, b] : triggerTouches) touch(a, b, true, Vec3{});
   const int count = dispatcher->getNumManifolds();
@@ -707,7 +707,7 @@ void PhysicsWorld::Impl::Report() {
     touch(a, b, trigger, (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f);
   }
   auto order = [](const Pair& x, const Pair& y) {
-    return x.a->serial != y.a->serial ? x.a->serial < y.a->serial : x.b->serial < y.b->serial;
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
   };
   auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
   std::sort(current.begin(), current.end(), order);
