@@ -54,6 +54,15 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 
  protected:
+  // Bullet guesses each body's place after the step here, for boxes that take in the move and
+  // for smoothing between steps. Ours are boxed after the step instead and nothing smooths:
+  // past the first step only the damping is needed.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    if (!fresh_) return btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) m_nonStaticRigidBodies[i]->applyDamping(timeStep);
+    }
+  }
   // Bullet looks ahead along every body's step for sweeps; only bodies that sweep need it.
   void createPredictiveContacts(btScalar timeStep) override {
     releasePredictiveContacts();
