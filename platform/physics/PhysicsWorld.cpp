@@ -177,17 +177,22 @@ void PhysicsWorld::Impl::Fault(const Component& c, const std::string& what) { wo
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
   // Bullet wakes nothing when what a sleeping body rests on goes or moves: it would hang in the
   // air. Everything whose box meets this one's (a hair grown) wakes up.
+  // The tree holds boxes with slack ahead of where bodies went; the proxy's own box says.
   struct Wake final : btBroadphaseAabbCallback {
+    btVector3 lo, hi;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject()) other->activate(true);
+      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject() &&
+          TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax))
+        other->activate(true);
       return true;
     }
   } wake;
-  btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), wake.lo, wake.hi);
   const btVector3 grow(0.05f, 0.05f, 0.05f);
-  dynamics->getBroadphase()->aabbTest(lo - grow, hi + grow, wake);
+  wake.lo -= grow;
+  wake.hi += grow;
+  dynamics->getBroadphase()->aabbTest(wake.lo, wake.hi, wake);
 }
 
 BodyEntry* PhysicsWorld::Impl::HomeOf(const Collider& c) {
