@@ -22,17 +22,30 @@ bool Solid(const btCollisionObject* o) {
   return o->hasContactResponse() && (o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject);
 }
 
+// The broadphase tree hands over every leaf the cast crosses, and a body's leaf has slack ahead
+// of where it went; the proxy's own box says whether the shape test is worth making. `grow` is
+// a sphere cast's radius.
+bool CrossesBox(const btVector3& from, const btVector3& to, btScalar reach, const btBroadphaseProxy& proxy,
+                btScalar grow) {
+  const btVector3 g(grow, grow, grow);
+  btVector3 normal;
+  return btRayAabb(from, to, proxy.m_aabbMin - g, proxy.m_aabbMax + g, reach, normal);
+}
+
 // The objects whose shapes already overlap a sphere at the start of a cast.
 struct StartOverlaps final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
+  btVector3 lo, hi;  // the probe's box
   std::vector<const btCollisionObject*> found;
   explicit StartOverlaps(const btCollisionObject* p) : probe(p) {
     m_collisionFilterGroup = kQuery;
     m_collisionFilterMask = kAllGroups;
+    p->getCollisionShape()->getAabb(p->getWorldTransform(), lo, hi);
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ContactResultCallback::needsCollision(proxy) &&
-           Solid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+           Solid(static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+           TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
@@ -63,7 +76,8 @@ struct RayHit final : btCollisionWorld::ClosestRayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return ClosestRayResultCallback::needsCollision(proxy) && Solid(o) && !Holds(skip, o);
+    return ClosestRayResultCallback::needsCollision(proxy) && Solid(o) && !Holds(skip, o) &&
+           CrossesBox(m_rayFromWorld, m_rayToWorld, m_closestHitFraction, *proxy, 0);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -73,15 +87,17 @@ struct RayHit final : btCollisionWorld::ClosestRayResultCallback {
 
 struct SweepHit final : btCollisionWorld::ClosestConvexResultCallback {
   const std::vector<const btCollisionObject*>& skip;
+  btScalar radius;
   int index = -1;
-  SweepHit(const btVector3& from, const btVector3& to, const std::vector<const btCollisionObject*>& s)
-      : ClosestConvexResultCallback(from, to), skip(s) {
+  SweepHit(const btVector3& from, const btVector3& to, btScalar r, const std::vector<const btCollisionObject*>& s)
+      : ClosestConvexResultCallback(from, to), skip(s), radius(r) {
     m_collisionFilterGroup = kQuery;
     m_collisionFilterMask = kAllGroups;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return ClosestConvexResultCallback::needsCollision(proxy) && Solid(o) && !Holds(skip, o);
+    return ClosestConvexResultCallback::needsCollision(proxy) && Solid(o) && !Holds(skip, o) &&
+           CrossesBox(m_convexFromWorld, m_convexToWorld, m_closestHitFraction, *proxy, radius);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -135,7 +151,7 @@ std::optional<CastHit> BulletQuery::Cast(Vec3 origin, float radius, Vec3 directi
     hit.distance = ray.m_closestHitFraction * length;
   } else {
     btSphereShape sphere(radius);
-    SweepHit sweep(from, to, start.found);
+    SweepHit sweep(from, to, radius, start.found);
     world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                           btTransform(btQuaternion::getIdentity(), to), sweep);
     if (!sweep.hasHit()) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // What PhysicsWorld keeps on the Bullet side. Private to platform/physics.
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -52,8 +53,36 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     fresh_ = false;
   }
 
+ protected:
+  // Bullet guesses each body's place after the step here, for boxes that take in the move and
+  // for smoothing between steps. Ours are boxed after the step instead and nothing smooths:
+  // past the first step only the damping is needed.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    if (!fresh_) return btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) m_nonStaticRigidBodies[i]->applyDamping(timeStep);
+    }
+  }
+  // Bullet looks ahead along every body's step for sweeps; only bodies that sweep need it.
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    sweeping_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) sweeping_.push_back(m_nonStaticRigidBodies[i]);
+    }
+    if (sweeping_.size() > 0) createPredictiveContactsInternal(&sweeping_[0], sweeping_.size(), timeStep);
+  }
+
  private:
   bool fresh_ = false;
+  btAlignedObjectArray<btRigidBody*> sweeping_;
+};
+
+// Bullet's dispatcher, knowing whose pairs it meets.
+class StepDispatcher final : public btCollisionDispatcher {
+ public:
+  StepDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner);
+  PhysicsWorld::Impl& impl;
 };
 
 struct ColliderEntry {
@@ -118,6 +147,9 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   static void ApplyForce(btRigidBody& body, float mass, const Rigidbody::PendingForce& f);
   void Report();
+  /// Settles a pair with a trigger by an exact test of its shapes, noting what touches in
+  /// `triggerTouches`; false when a shape is beyond it and Bullet's contacts must tell.
+  bool MeetTrigger(const btCollisionObject& x, const btCollisionObject& y);
 
   BodyEntry* HomeOf(const Collider& c);
   void Attach(ColliderEntry& e, BodyEntry* home);
@@ -141,8 +173,12 @@ struct PhysicsWorld::Impl {
   World& world;
   Vec3 gravity{0, -9.81f, 0};
   std::unique_ptr<btBroadphaseInterface> broadphase;
+  // Bullet's default meets a sphere and a box with its general convex test, which, once the
+  // centre is inside the box, walks a polytope to its depth. The sphere-box test gives the same
+  // answer for the same rounded box from the nearest face, at a fraction of the cost.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<StepDispatcher> dispatcher;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<StepWorld> dynamics;
   std::unique_ptr<btEmptyShape> emptyShape;  // the shape of a body with no solid part
@@ -173,9 +209,17 @@ struct PhysicsWorld::Impl {
     ColliderEntry* b;
     bool trigger;
     Vec3 point;
+    uint64_t first, second;  // a's and b's serials, to sort by without a trip to either entry
   };
   std::vector<Pair> pairs;    // touching after the last step, sorted by serials
   std::vector<Pair> current;  // this step's, being built
+  std::vector<std::pair<ColliderEntry*, ColliderEntry*>> triggerTouches;  // found by MeetTrigger
+  struct TriggerPart {
+    const btCollisionShape* shape;
+    btTransform pose;
+    ColliderEntry* entry;
+  };
+  std::vector<TriggerPart> partsX, partsY;  // kept to spare MeetTrigger its allocations
 
   TransformChanges::Reader changes = 0;
   std::vector<GameObject*> moved;

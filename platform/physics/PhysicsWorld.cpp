@@ -17,6 +17,7 @@
 #include "platform/physics/BulletQuery.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/PhysicsInternals.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -60,7 +61,29 @@ float Damping(float drag) {
 constexpr float kTriggerDepth = 0;
 constexpr float kTouchDistance = 0.01f;
 
+bool IsTrigger(const btCollisionObject& o) {
+  return o.getUserIndex() == kColliderObject && static_cast<const ColliderEntry*>(o.getUserPointer())->key.isTrigger;
+}
+
+// A trigger needs to know only whether it meets the other side: no contact points, which
+// Bullet would make (up to four for two boxes) and Report clear again, every step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const auto& x = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& y = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // A pair Bullet took once stays Bullet's: its shapes do not change while the pair lasts.
+  if (!pair.m_algorithm && (IsTrigger(x) || IsTrigger(y))) {
+    if (!d.needsCollision(&x, &y)) return;
+    if (static_cast<StepDispatcher&>(d).impl.MeetTrigger(x, y)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
 }  // namespace
+
+StepDispatcher::StepDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner)
+    : btCollisionDispatcher(config), impl(owner) {
+  setNearCallback(NearCallback);
+}
 
 // --- Shapes -------------------------------------------------------------------------------
 
@@ -121,9 +144,18 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
 // --- Entries entering and leaving ---------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  auto tree = std::make_unique<btDbvtBroadphase>();
+  // A box that leaves its slack is boxed again and searched for pairs at once. With no slack
+  // ahead, a body flying at a few metres a second did that every step; half its size ahead of
+  // where it goes lets it fly a few steps first. Pairs only start the exact tests, so the
+  // results are the same.
+  tree->setVelocityPrediction(1);
+  broadphase = std::move(tree);
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<StepDispatcher>(config.get(), *this);
+  boxSphere.m_swapped = true;
+  dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));
@@ -145,17 +177,22 @@ void PhysicsWorld::Impl::Fault(const Component& c, const std::string& what) { wo
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
   // Bullet wakes nothing when what a sleeping body rests on goes or moves: it would hang in the
   // air. Everything whose box meets this one's (a hair grown) wakes up.
+  // The tree holds boxes with slack ahead of where bodies went; the proxy's own box says.
   struct Wake final : btBroadphaseAabbCallback {
+    btVector3 lo, hi;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject()) other->activate(true);
+      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject() &&
+          TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax))
+        other->activate(true);
       return true;
     }
   } wake;
-  btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), wake.lo, wake.hi);
   const btVector3 grow(0.05f, 0.05f, 0.05f);
-  dynamics->getBroadphase()->aabbTest(lo - grow, hi + grow, wake);
+  wake.lo -= grow;
+  wake.hi += grow;
+  dynamics->getBroadphase()->aabbTest(wake.lo, wake.hi, wake);
 }
 
 BodyEntry* PhysicsWorld::Impl::HomeOf(const Collider& c) {
@@ -571,6 +608,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   SyncMoved();
   for (BodyEntry* b : bodyOrder) b->before = b->inWorld ? FromBt(b->body->getLinearVelocity()) : Vec3{};
 
+  triggerTouches.clear();
   dynamics->stepSimulation(dt, 0);
   // Casts after the step, and the particles' below, must see where bodies are now.
   dynamics->UpdateBodyAabbs();
@@ -612,8 +650,46 @@ ColliderEntry* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int in
   return b->solids[0];
 }
 
+bool PhysicsWorld::Impl::MeetTrigger(const btCollisionObject& x, const btCollisionObject& y) {
+  // A body of several parts meets a trigger part by part, as its contacts would say.
+  auto partsOf = [this](const btCollisionObject& o, std::vector<TriggerPart>& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        out.push_back(
+            {compound->getChildShape(i), o.getWorldTransform() * compound->getChildTransform(i), ColliderOf(&o, i)});
+      }
+    } else if (ColliderEntry* e = ColliderOf(&o, -1)) {
+      out.push_back({shape, o.getWorldTransform(), e});
+    }
+  };
+  partsX.clear();
+  partsY.clear();
+  partsOf(x, partsX);
+  partsOf(y, partsY);
+  const std::size_t before = triggerTouches.size();
+  for (const TriggerPart& p : partsX) {
+    for (const TriggerPart& q : partsY) {
+      const Overlap meet = ShapesOverlap(*p.shape, p.pose, *q.shape, q.pose);
+      if (meet == Overlap::Unknown) {
+        triggerTouches.resize(before);
+        return false;
+      }
+      if (meet == Overlap::Yes) triggerTouches.emplace_back(p.entry, q.entry);
+    }
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::Report() {
   current.clear();
+  auto touch = [this](ColliderEntry* a, ColliderEntry* b, bool trigger, Vec3 point) {
+    if (!a || !b || a == b || (a->body && a->body == b->body)) return;
+    if (a->serial > b->serial) std::swap(a, b);
+    current.push_back({a, b, trigger, point, a->serial, b->serial});
+  };
+  for (const auto& [a, b] : triggerTouches) touch(a, b, true, Vec3{});
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -633,12 +709,10 @@ void PhysicsWorld::Impl::Report() {
     // trigger stays so however far the shape moves on: only this step's points may speak.
     if (trigger) m->clearManifold();
     if (distance > (trigger ? kTriggerDepth : kTouchDistance)) continue;
-    if (a->serial > b->serial) std::swap(a, b);
-    Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-    current.push_back({a, b, trigger, point});
+    touch(a, b, trigger, (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f);
   }
   auto order = [](const Pair& x, const Pair& y) {
-    return x.a->serial != y.a->serial ? x.a->serial < y.a->serial : x.b->serial < y.b->serial;
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
   };
   auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
   std::sort(current.begin(), current.end(), order);

@@ -48,6 +48,142 @@ TEST_F(PhysicsContacts, ATriggerStaysOncePerStepAndExitsOnTheStepAfterSeparation
   }
 }
 
+// A 2 m trigger box at the origin (its corner at (1, 1, 1)) and a still body beside it, a hair
+// inside or a hair outside its surface: the shapes as given meet, sharp corners included.
+TEST_F(PhysicsContacts, ATriggerMeetsWhatTouchesItsShapeExactly) {
+  struct Case {
+    const char* name;
+    Vec3 zoneTurn;  // degrees
+    ColliderShape shape;
+    Vec3 size;  // box
+    float radius, height;
+    Vec3 turn, at;
+    bool meets;
+  };
+  const float corner = 0.5f / std::sqrt(3.0f);  // a 0.5 m ball this far out on each axis touches the corner
+  const float edgeEdge = std::sqrt(2.0f) + 0.5f * std::sqrt(2.0f);
+  const std::vector<Case> cases = {
+      {"ball at a face, inside", {}, ColliderShape::Sphere, {}, 0.5f, 0, {}, {1.49f, 0, 0}, true},
+      {"ball at a face, outside", {}, ColliderShape::Sphere, {}, 0.5f, 0, {}, {1.51f, 0, 0}, false},
+      {"ball at the corner, inside",
+       {},
+       ColliderShape::Sphere,
+       {},
+       0.5f,
+       0,
+       {},
+       Vec3{1, 1, 1} * (1 + corner - 0.01f),
+       true},
+      {"ball at the corner, outside",
+       {},
+       ColliderShape::Sphere,
+       {},
+       0.5f,
+       0,
+       {},
+       Vec3{1, 1, 1} * (1 + corner + 0.01f),
+       false},
+      {"standing capsule at a face, inside", {}, ColliderShape::Capsule, {}, 0.25f, 2, {}, {1.24f, 0, 0}, true},
+      {"standing capsule at a face, outside", {}, ColliderShape::Capsule, {}, 0.25f, 2, {}, {1.26f, 0, 0}, false},
+      // Lying along x over the top edge: its end's round comes nearest the edge.
+      {"lying capsule over an edge, inside",
+       {},
+       ColliderShape::Capsule,
+       {},
+       0.25f,
+       1.5f,
+       {0, 0, 90},
+       {1.6f, 1.1f, 0},
+       true},
+      {"lying capsule over an edge, outside",
+       {},
+       ColliderShape::Capsule,
+       {},
+       0.25f,
+       1.5f,
+       {0, 0, 90},
+       {1.8f, 1.2f, 0},
+       false},
+      // Leaning across the edge at 45 degrees: its middle comes nearest, 0.25 m at 0.1768 out.
+      {"leaning capsule across an edge, inside",
+       {},
+       ColliderShape::Capsule,
+       {},
+       0.25f,
+       2,
+       {0, 0, 45},
+       {1.17f, 1.17f, 0},
+       true},
+      {"leaning capsule across an edge, outside",
+       {},
+       ColliderShape::Capsule,
+       {},
+       0.25f,
+       2,
+       {0, 0, 45},
+       {1.185f, 1.185f, 0},
+       false},
+      {"turned box at a face, inside", {}, ColliderShape::Box, {1, 1, 1}, 0, 0, {0, 45, 0}, {1.70f, 0, 0}, true},
+      {"turned box at a face, outside", {}, ColliderShape::Box, {1, 1, 1}, 0, 0, {0, 45, 0}, {1.72f, 0, 0}, false},
+      // Crossed edges, the trigger's along z and the box's along x: only their cross axis parts them.
+      {"crossed edges, inside",
+       {0, 0, 45},
+       ColliderShape::Box,
+       {1, 1, 1},
+       0,
+       0,
+       {45, 0, 0},
+       {0, edgeEdge - 0.01f, 0},
+       true},
+      {"crossed edges, outside",
+       {0, 0, 45},
+       ColliderShape::Box,
+       {1, 1, 1},
+       0,
+       0,
+       {45, 0, 0},
+       {0, edgeEdge + 0.01f, 0},
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    PhysicsWorld p(w);
+    GameObject& zone = w.CreateObject("Zone");
+    zone.GetTransform().SetEulerAngles(k.zoneTurn);
+    Collider& trigger = zone.AddComponent<Collider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 2, 2};
+    Probe& probe = zone.AddComponent<Probe>();
+    GameObject& thing = w.CreateObject("Thing");
+    thing.GetTransform().SetPosition(k.at);
+    thing.GetTransform().SetEulerAngles(k.turn);
+    Collider& c = thing.AddComponent<Collider>();
+    c.shape = k.shape;
+    c.size = k.size;
+    c.radius = k.radius;
+    c.height = k.height;
+    thing.AddComponent<Rigidbody>().useGravity = false;
+    for (int i = 0; i < 3; ++i) w.Frame(World::kFixedDelta);
+    EXPECT_EQ(probe.lines, k.meets ? (Lines{"1 enter(Thing)", "2 stay(Thing)", "3 stay(Thing)"}) : Lines{});
+  }
+}
+
+TEST_F(PhysicsContacts, ATriggerMeetsABodyOfSeveralPartsByThePartThatTouchesIt) {
+  GameObject& zone = Box("Zone", {}, {2, 2, 2}, true);
+  Probe& probe = Watch(zone);
+  GameObject& cart = world.CreateObject("Cart");
+  cart.GetTransform().SetPosition({3, 0, 0});
+  Body(cart, 1, false);
+  for (auto [name, x] : {std::pair{"Back", 1.0f}, std::pair{"Front", -1.6f}}) {
+    GameObject& part = world.CreateObject(name, &cart);
+    part.GetTransform().SetLocalPosition({x, 0, 0});
+    part.AddComponent<Collider>().size = {1, 1, 1};
+  }
+  Steps(2);
+  EXPECT_EQ(probe.lines, (Lines{"1 enter(Front)", "2 stay(Front)"}));
+}
+
 TEST_F(PhysicsContacts, AColliderSwitchedOffInsideATriggerSendsNoExit) {
   struct Case {
     const char* name;
