@@ -25,7 +25,9 @@ void Story::Update() {
         JetInput->SetActive(false);
         break;
       case 3: BikeInput->SetActive(false); break;
-      default: break;
+      default:
+        if (RobotInput) RobotInput->SetActive(false);
+        break;
     }
     StartRoutine(story_things());
     mobile_control->SetActive(false);
@@ -35,6 +37,8 @@ void Story::Update() {
   // Only the panel's continue button sets this; the controller clears it when a level starts.
   if (vGameController::Active_Enemies && conditiion_checker) {
     if (SteeredOnJoysticks(Transformation::vehicleNumber)) SetJoystickImages(true);
+    // The vehicles' controls come back through the play controller's continue; the robot's here.
+    if (Transformation::vehicleNumber == 0 && RobotInput) RobotInput->SetActive(true);
     new_enemies_on->SetActive(true);
     mobile_control->SetActive(true);
     conditiion_checker = false;
@@ -79,6 +83,7 @@ void Story::Describe(engine::TypeBuilder<Story>& t) {
       .Field("CarInput", &Story::CarInput)
       .Field("JetInput", &Story::JetInput)
       .Field("BikeInput", &Story::BikeInput)
+      .Field("RobotInput", &Story::RobotInput)
       .Field("conditiion_checker", &Story::conditiion_checker)
       .Field("check", &Story::check)
       .Field("letterPause", &Story::letterPause);

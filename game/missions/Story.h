@@ -32,6 +32,8 @@ class Story : public engine::Behaviour {
   Ref<GameObject> CarInput;
   Ref<GameObject> JetInput;
   Ref<GameObject> BikeInput;
+  /// The robot's own controls (form buttons, attacks), beside `mobile_control`; optional.
+  Ref<GameObject> RobotInput;
   bool conditiion_checker = true;  // the enemies have not been released yet
   bool check = false;              // the story has started
   float letterPause = 0.1f;

@@ -36,7 +36,7 @@ TEST_F(StoryTest, TheThirdKillTakesTheControlsAndThePanelComesTwoSecondsLaterInA
   struct Case {
     int form;
     const char* hidden[2];  // the form's controls the story hides
-  } cases[] = {{0, {}},
+  } cases[] = {{0, {"Canvas/RobotInput", nullptr}},
                {1, {"Canvas/CarFireButton", "Canvas/CarInput"}},
                {2, {"Canvas/BeeFireButton", "Canvas/BeeInput"}},
                {3, {"Canvas/BikeInput", nullptr}}};
@@ -109,6 +109,9 @@ TEST_F(StoryTest, ContinueReleasesTheSecondGroupAndTheJoysticksComeBackOnFootAnd
     EXPECT_TRUE(Shown("StoryLevels/Level10/SecondGroup/Enemy4"));
     EXPECT_TRUE(Shown("PlayHud/Mobile_Buttons"));
     EXPECT_FALSE(TheStory().conditiion_checker);
+    if (form == 0) {
+      EXPECT_TRUE(Shown("Canvas/RobotInput"));
+    }
     if (form == 0 || form == 2) {  // the Bee flies on them
       EXPECT_TRUE(JoysticksOn());
     } else {
