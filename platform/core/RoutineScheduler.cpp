@@ -11,6 +11,10 @@ namespace engine {
 namespace {
 // Game time is a sum of frame deltas; compare with a margin far below one frame at any time scale.
 constexpr double kTimeEpsilon = 1e-9;
+constexpr double kAlways = -std::numeric_limits<double>::infinity();
+constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr uint32_t kSlotAhead = 64;
+constexpr uint32_t kFrameAhead = 32;
 
 std::string Describe(std::exception_ptr error) {
   try {
@@ -65,6 +69,7 @@ uint32_t RoutineScheduler::Add(Component& owner, Routine::Handle handle) {
   s.object = &owner.GetGameObject();
   s.id = nextId_++;
   slots_.push_back(std::move(s));
+  wake_.push_back(kNever);
   auto index = static_cast<uint32_t>(slots_.size() - 1);
   handle.promise().scheduler = this;
   handle.promise().slot = index;
@@ -76,7 +81,7 @@ void RoutineScheduler::Resume(uint32_t index) {
   Slot& s = slots_[index];
   if (!s.handle || s.running) return;
   s.running = true;
-  SetKind(s, WaitKind::Running);
+  SetKind(index, WaitKind::Running);
   s.ClearWaits();  // a job's awaiter holds its own share
   Routine::Handle h = s.handle;
   ++resumeDepth_;
@@ -121,7 +126,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   if (!s.handle) return;
   Routine::Handle h = s.handle;
   s.handle = {};
-  SetKind(s, WaitKind::Finished);
+  SetKind(index, WaitKind::Finished);
   if (s.waits && s.waits->job) {
     s.waits->job->cancelled.store(true, std::memory_order_relaxed);  // nobody will read its result
   }
@@ -203,7 +208,17 @@ bool RoutineScheduler::Due(const Slot& s) {
 void RoutineScheduler::ResumeDue() {
   // Routines started during this walk wait for the next frame.
   const std::size_t count = slots_.size();
+  const double now = world_.GetTime() + kTimeEpsilon;
   for (uint32_t i = 0; i < count; ++i) {
+    // A resumed routine reads its frame and its behaviour, which a large scene has out of the
+    // cache: ask for the slots due a little ahead, then for what those slots point at.
+    if (i + kSlotAhead < count && wake_[i + kSlotAhead] <= now) __builtin_prefetch(&slots_[i + kSlotAhead]);
+    if (i + kFrameAhead < count && wake_[i + kFrameAhead] <= now) {
+      const Slot& soon = slots_[i + kFrameAhead];
+      if (soon.handle) __builtin_prefetch(soon.handle.address());
+      __builtin_prefetch(soon.owner);
+    }
+    if (wake_[i] > now) continue;  // the usual slot: a timed wait not over yet
     Slot& s = slots_[i];
     if (!s.handle || s.running) continue;
     if (s.kind == WaitKind::Condition) {
@@ -227,11 +242,10 @@ void RoutineScheduler::ResumeDue() {
   }
 
   const uint64_t frame = world_.GetFrameCount();
-  const double now = world_.GetTime();
   const std::size_t calls = delayed_.size();
   for (std::size_t i = 0; i < calls; ++i) {
     DelayedCall call = delayed_[i];
-    if (!call.owner || frame <= call.yieldFrame || now + kTimeEpsilon < call.wakeTime) continue;
+    if (!call.owner || frame <= call.yieldFrame || now < call.wakeTime) continue;
     delayed_[i].owner = nullptr;
     --call.owner->delayedCalls_;
     world_.Guard(*call.owner, call.op->name.c_str(), [&] { call.op->call(*call.owner, Value{}); });
@@ -241,10 +255,14 @@ void RoutineScheduler::ResumeDue() {
   if (resumeDepth_ == 0 && finishedSlots_ > 32 && finishedSlots_ * 4 > slots_.size()) Compact();
 }
 
-void RoutineScheduler::SetKind(Slot& s, WaitKind kind) {
+void RoutineScheduler::SetKind(uint32_t index, WaitKind kind) {
+  Slot& s = slots_[index];
   if (s.kind == WaitKind::FixedStep) --fixedStepWaiters_;
   if (kind == WaitKind::FixedStep) ++fixedStepWaiters_;
   s.kind = kind;
+  const bool checked = kind == WaitKind::Seconds || kind == WaitKind::Frame || kind == WaitKind::Condition ||
+                       kind == WaitKind::Signal || kind == WaitKind::Job;
+  wake_[index] = checked ? kAlways : kNever;
 }
 
 void RoutineScheduler::ResumeFixedStep() {
@@ -261,49 +279,54 @@ void RoutineScheduler::Compact() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (!slots_[i].handle) continue;
-    if (out != i) slots_[out] = std::move(slots_[i]);
+    if (out != i) {
+      slots_[out] = std::move(slots_[i]);
+      wake_[out] = wake_[i];
+    }
     slots_[out].handle.promise().slot = static_cast<uint32_t>(out);
     ++out;
   }
   slots_.resize(out);
+  wake_.resize(out);
   finishedSlots_ = 0;
   firstLive_ = 0;
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Seconds);
+  SetKind(slot, WaitKind::Seconds);
   s.wakeTime = world_.GetTime() + seconds;
   s.yieldFrame = world_.GetFrameCount();
+  wake_[slot] = s.wakeTime;
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) {
-  SetKind(slots_[slot], WaitKind::Frame);
+  SetKind(slot, WaitKind::Frame);
   slots_[slot].yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFixedStep(uint32_t slot) {
-  SetKind(slots_[slot], WaitKind::FixedStep);
+  SetKind(slot, WaitKind::FixedStep);
   slots_[slot].yieldFrame = world_.GetFixedStepCount();
 }
 
 void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> condition) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Condition);
+  SetKind(slot, WaitKind::Condition);
   s.W().condition = std::move(condition);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Signal);
+  SetKind(slot, WaitKind::Signal);
   s.W().waitingOn = std::move(signal);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitJob(uint32_t slot, std::shared_ptr<detail::JobStateBase> job, double timeout) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Job);
+  SetKind(slot, WaitKind::Job);
   job->timeout = timeout;
   job->timedOut = false;
   s.wakeTime = timeout < 0 ? std::numeric_limits<double>::infinity() : world_.GetUnscaledTime() + timeout;
@@ -324,7 +347,7 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   Resume(c);
   Slot& p = slots_[parent];
   if (!finished->done || p.stopRequested) return true;
-  SetKind(p, WaitKind::Running);
+  SetKind(parent, WaitKind::Running);
   if (p.waits) p.waits->waitingOn.reset();
   return false;
 }

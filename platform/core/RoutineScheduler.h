@@ -103,7 +103,8 @@ class RoutineScheduler {
   uint32_t Add(Component& owner, Routine::Handle handle);
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
-  void SetKind(Slot& s, WaitKind kind);
+  /// Also sets the slot's entry in wake_ for the kind (WaitSeconds then sets its time there).
+  void SetKind(uint32_t slot, WaitKind kind);
   void Compact();
   template <class Match>
   void StopMatching(const GameObject& object, Match match);
@@ -113,6 +114,10 @@ class RoutineScheduler {
 
   World& world_;
   std::vector<Slot> slots_;
+  // Beside each slot, the earliest game time it may resume at: its wake time for a timed wait,
+  // -infinity for the waits checked every frame, +infinity for those never resumed here. The
+  // routine phase reads this dense array and looks at a slot only once its time has come.
+  std::vector<double> wake_;
   std::size_t finishedSlots_ = 0;
   std::size_t fixedStepWaiters_ = 0;  // most frames have none: skip the walk
   uint32_t firstLive_ = 0;            // every slot before it has finished

@@ -107,7 +107,7 @@ class World {
   /// Game time (scaled) at the start of this frame; one value for the whole frame.
   double GetTime() const { return time_; }
   /// This frame's scaled delta; the fixed step inside physics-step callbacks.
-  float GetDeltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedDelta) : deltaTime_; }
+  float GetDeltaTime() const { return currentDelta_; }
   double GetUnscaledTime() const { return unscaledTime_; }
   float GetTimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -319,8 +319,8 @@ class World {
   double unscaledTime_ = 0;
   double fixedAccumulator_ = 0;
   float deltaTime_ = 0;
+  float currentDelta_ = 0;  // what GetDeltaTime reads: deltaTime_, or the fixed step inside one
   float timeScale_ = 1;
-  bool inFixedStep_ = false;
   int callbackDepth_ = 0;  // callbacks running now (they nest)
   uint64_t frameCount_ = 0;
   uint64_t fixedSteps_ = 0;
