@@ -13,6 +13,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 constexpr double kAlways = -std::numeric_limits<double>::infinity();
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// Past this many slots (with their frames and behaviours) the walk outgrows the cache.
+constexpr std::size_t kCachedSlots = 4096;
 constexpr uint32_t kSlotAhead = 64;
 constexpr uint32_t kFrameAhead = 32;
 
@@ -205,40 +207,54 @@ bool RoutineScheduler::Due(const Slot& s) {
   return false;
 }
 
+template <bool kAskAhead>
+void RoutineScheduler::ResumeWaiting(std::size_t count, double now) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if constexpr (kAskAhead) {
+      // A resumed routine reads its frame and its behaviour, which a large scene has out of the
+      // cache: ask for the slots due a little ahead, then for what those slots point at.
+      if (i + kSlotAhead < count && wake_[i + kSlotAhead] <= now) __builtin_prefetch(&slots_[i + kSlotAhead]);
+      if (i + kFrameAhead < count && wake_[i + kFrameAhead] <= now) {
+        const Slot& soon = slots_[i + kFrameAhead];
+        if (soon.handle) __builtin_prefetch(soon.handle.address());
+        __builtin_prefetch(soon.owner);
+      }
+    }
+    if (wake_[i] <= now) ResumeIfDue(i);  // most slots wait for a time not come yet
+  }
+}
+
+void RoutineScheduler::ResumeIfDue(uint32_t i) {
+  Slot& s = slots_[i];
+  if (!s.handle || s.running) return;
+  if (s.kind == WaitKind::Condition) {
+    if (world_.GetFrameCount() <= s.yieldFrame) return;
+    bool holds = false;
+    std::function<bool()> condition = s.W().condition;  // the check may start routines and move the slots
+    ++world_.callbackDepth_;
+    try {
+      holds = condition();
+    } catch (...) {
+      --world_.callbackDepth_;
+      world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
+      Finish(i);
+      return;
+    }
+    --world_.callbackDepth_;
+    if (holds) Resume(i);
+  } else if (Due(s)) {
+    Resume(i);
+  }
+}
+
 void RoutineScheduler::ResumeDue() {
   // Routines started during this walk wait for the next frame.
   const std::size_t count = slots_.size();
   const double now = world_.GetTime() + kTimeEpsilon;
-  for (uint32_t i = 0; i < count; ++i) {
-    // A resumed routine reads its frame and its behaviour, which a large scene has out of the
-    // cache: ask for the slots due a little ahead, then for what those slots point at.
-    if (i + kSlotAhead < count && wake_[i + kSlotAhead] <= now) __builtin_prefetch(&slots_[i + kSlotAhead]);
-    if (i + kFrameAhead < count && wake_[i + kFrameAhead] <= now) {
-      const Slot& soon = slots_[i + kFrameAhead];
-      if (soon.handle) __builtin_prefetch(soon.handle.address());
-      __builtin_prefetch(soon.owner);
-    }
-    if (wake_[i] > now) continue;  // the usual slot: a timed wait not over yet
-    Slot& s = slots_[i];
-    if (!s.handle || s.running) continue;
-    if (s.kind == WaitKind::Condition) {
-      if (world_.GetFrameCount() <= s.yieldFrame) continue;
-      bool holds = false;
-      std::function<bool()> condition = s.W().condition;  // the check may start routines and move the slots
-      ++world_.callbackDepth_;
-      try {
-        holds = condition();
-      } catch (...) {
-        --world_.callbackDepth_;
-        world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
-        Finish(i);
-        continue;
-      }
-      --world_.callbackDepth_;
-      if (holds) Resume(i);
-    } else if (Due(s)) {
-      Resume(i);
-    }
+  if (count > kCachedSlots) {
+    ResumeWaiting<true>(count, now);
+  } else {
+    ResumeWaiting<false>(count, now);
   }
 
   const uint64_t frame = world_.GetFrameCount();

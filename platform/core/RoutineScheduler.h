@@ -102,6 +102,9 @@ class RoutineScheduler {
 
   uint32_t Add(Component& owner, Routine::Handle handle);
   void Resume(uint32_t slot);
+  template <bool kAskAhead>
+  void ResumeWaiting(std::size_t count, double now);
+  void ResumeIfDue(uint32_t slot);
   void Finish(uint32_t slot);
   /// Also sets the slot's entry in wake_ for the kind (WaitSeconds then sets its time there).
   void SetKind(uint32_t slot, WaitKind kind);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -79,7 +80,10 @@ class World {
 
   // --- Finding --------------------------------------------------------------------------------
   /// An active object with the tag (the first created), or nullptr. From the tag index.
-  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const {
+    const IndexList* list = tags_.Find(tag);
+    return list ? list->First() : nullptr;
+  }
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   /// An active object by name, or by path "A/B/C" (the first step a name, the rest children).
   GameObject* Find(std::string_view nameOrPath) const;
@@ -262,9 +266,25 @@ class World {
     std::vector<std::pair<std::string, IndexList>> entries;
     const IndexList* Find(std::string_view tag) const {
       for (const auto& [key, list] : entries) {
-        if (key.size() == tag.size() && key == tag) return &list;
+        if (key.size() == tag.size() && SameText(key, tag)) return &list;
       }
       return nullptr;
+    }
+    // Two texts of one length. Tags are short: two overlapping word loads compare one of 4 to
+    // 16 bytes whole, where a call to memcmp cost more than the rest of the look-up.
+    static bool SameText(std::string_view a, std::string_view b) {
+      const std::size_t n = a.size();
+      if (n >= 8 && n <= 16)
+        return Word<uint64_t>(a, 0) == Word<uint64_t>(b, 0) && Word<uint64_t>(a, n - 8) == Word<uint64_t>(b, n - 8);
+      if (n >= 4 && n < 8)
+        return Word<uint32_t>(a, 0) == Word<uint32_t>(b, 0) && Word<uint32_t>(a, n - 4) == Word<uint32_t>(b, n - 4);
+      return a == b;
+    }
+    template <class W>
+    static W Word(std::string_view s, std::size_t at) {
+      W w;
+      std::memcpy(&w, s.data() + at, sizeof w);
+      return w;
     }
     IndexList& operator[](const std::string& tag) {
       if (auto* list = Find(tag)) return const_cast<IndexList&>(*list);
