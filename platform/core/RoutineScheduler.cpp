@@ -15,8 +15,7 @@ constexpr double kAlways = -std::numeric_limits<double>::infinity();
 constexpr double kNever = std::numeric_limits<double>::infinity();
 // Past this many slots (with their frames and behaviours) the walk outgrows the cache.
 constexpr std::size_t kCachedSlots = 4096;
-constexpr uint32_t kSlotAhead = 64;
-constexpr uint32_t kFrameAhead = 32;
+constexpr uint32_t kAhead = 48;
 
 std::string Describe(std::exception_ptr error) {
   try {
@@ -71,7 +70,7 @@ uint32_t RoutineScheduler::Add(Component& owner, Routine::Handle handle) {
   s.object = &owner.GetGameObject();
   s.id = nextId_++;
   slots_.push_back(std::move(s));
-  wake_.push_back(kNever);
+  wake_.push_back({kNever, handle.address(), &owner});
   auto index = static_cast<uint32_t>(slots_.size() - 1);
   handle.promise().scheduler = this;
   handle.promise().slot = index;
@@ -212,15 +211,15 @@ void RoutineScheduler::ResumeWaiting(std::size_t count, double now) {
   for (uint32_t i = 0; i < count; ++i) {
     if constexpr (kAskAhead) {
       // A resumed routine reads its frame and its behaviour, which a large scene has out of the
-      // cache: ask for the slots due a little ahead, then for what those slots point at.
-      if (i + kSlotAhead < count && wake_[i + kSlotAhead] <= now) __builtin_prefetch(&slots_[i + kSlotAhead]);
-      if (i + kFrameAhead < count && wake_[i + kFrameAhead] <= now) {
-        const Slot& soon = slots_[i + kFrameAhead];
-        if (soon.handle) __builtin_prefetch(soon.handle.address());
+      // cache: ask for the slots due a little ahead, with what they point at.
+      if (i + kAhead < count && wake_[i + kAhead].time <= now) {
+        const Wake& soon = wake_[i + kAhead];
+        __builtin_prefetch(&slots_[i + kAhead]);
+        __builtin_prefetch(soon.frame);
         __builtin_prefetch(soon.owner);
       }
     }
-    if (wake_[i] <= now) ResumeIfDue(i);  // most slots wait for a time not come yet
+    if (wake_[i].time <= now) ResumeIfDue(i);  // most slots wait for a time not come yet
   }
 }
 
@@ -278,7 +277,7 @@ void RoutineScheduler::SetKind(uint32_t index, WaitKind kind) {
   s.kind = kind;
   const bool checked = kind == WaitKind::Seconds || kind == WaitKind::Frame || kind == WaitKind::Condition ||
                        kind == WaitKind::Signal || kind == WaitKind::Job;
-  wake_[index] = checked ? kAlways : kNever;
+  wake_[index].time = checked ? kAlways : kNever;
 }
 
 void RoutineScheduler::ResumeFixedStep() {
@@ -313,7 +312,7 @@ void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {
   SetKind(slot, WaitKind::Seconds);
   s.wakeTime = world_.GetTime() + seconds;
   s.yieldFrame = world_.GetFrameCount();
-  wake_[slot] = s.wakeTime;
+  wake_[slot].time = s.wakeTime;
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) {

@@ -119,8 +119,14 @@ class RoutineScheduler {
   std::vector<Slot> slots_;
   // Beside each slot, the earliest game time it may resume at: its wake time for a timed wait,
   // -infinity for the waits checked every frame, +infinity for those never resumed here. The
-  // routine phase reads this dense array and looks at a slot only once its time has come.
-  std::vector<double> wake_;
+  // routine phase reads this dense array and looks at a slot only once its time has come; the
+  // frame and behaviour a resume reads are here too, to be asked for ahead without the slot.
+  struct Wake {
+    double time;
+    void* frame;
+    Component* owner;
+  };
+  std::vector<Wake> wake_;
   std::size_t finishedSlots_ = 0;
   std::size_t fixedStepWaiters_ = 0;  // most frames have none: skip the walk
   uint32_t firstLive_ = 0;            // every slot before it has finished
