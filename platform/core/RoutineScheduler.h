@@ -68,7 +68,7 @@ class RoutineScheduler {
     RoutineId parent = 0;                       // the routine waiting for this one to end
     uint32_t parentSlot = 0;                    // where it was when it started waiting
   };
-  // One cache line a slot, walked every frame: what a routine waiting for time needs; the rest
+  // One cache line a slot, read once the routine may resume: what a timed wait needs; the rest
   // is made the first time a routine waits on something else.
   struct Slot {
     Routine::Handle handle;
