@@ -11,6 +11,11 @@ namespace engine {
 namespace {
 // Game time is a sum of frame deltas; compare with a margin far below one frame at any time scale.
 constexpr double kTimeEpsilon = 1e-9;
+constexpr double kAlways = -std::numeric_limits<double>::infinity();
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// Past this many slots (with their frames and behaviours) the walk outgrows the cache.
+constexpr std::size_t kCachedSlots = 4096;
+constexpr uint32_t kAhead = 48;
 
 std::string Describe(std::exception_ptr error) {
   try {
@@ -65,6 +70,7 @@ uint32_t RoutineScheduler::Add(Component& owner, Routine::Handle handle) {
   s.object = &owner.GetGameObject();
   s.id = nextId_++;
   slots_.push_back(std::move(s));
+  wake_.push_back({kNever, handle.address(), &owner});
   auto index = static_cast<uint32_t>(slots_.size() - 1);
   handle.promise().scheduler = this;
   handle.promise().slot = index;
@@ -76,7 +82,7 @@ void RoutineScheduler::Resume(uint32_t index) {
   Slot& s = slots_[index];
   if (!s.handle || s.running) return;
   s.running = true;
-  SetKind(s, WaitKind::Running);
+  SetKind(index, WaitKind::Running);
   s.ClearWaits();  // a job's awaiter holds its own share
   Routine::Handle h = s.handle;
   ++resumeDepth_;
@@ -121,7 +127,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   if (!s.handle) return;
   Routine::Handle h = s.handle;
   s.handle = {};
-  SetKind(s, WaitKind::Finished);
+  SetKind(index, WaitKind::Finished);
   if (s.waits && s.waits->job) {
     s.waits->job->cancelled.store(true, std::memory_order_relaxed);  // nobody will read its result
   }
@@ -200,38 +206,61 @@ bool RoutineScheduler::Due(const Slot& s) {
   return false;
 }
 
+template <bool kAskAhead>
+void RoutineScheduler::ResumeWaiting(std::size_t count, double now) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if constexpr (kAskAhead) {
+      // A resumed routine reads its frame and its behaviour, which a large scene has out of the
+      // cache: ask for the slots due a little ahead, with what they point at.
+      if (i + kAhead < count && wake_[i + kAhead].time <= now) {
+        const Wake& soon = wake_[i + kAhead];
+        __builtin_prefetch(&slots_[i + kAhead]);
+        __builtin_prefetch(soon.frame);
+        __builtin_prefetch(soon.owner);
+      }
+    }
+    if (wake_[i].time <= now) ResumeIfDue(i);  // most slots wait for a time not come yet
+  }
+}
+
+void RoutineScheduler::ResumeIfDue(uint32_t i) {
+  Slot& s = slots_[i];
+  if (!s.handle || s.running) return;
+  if (s.kind == WaitKind::Condition) {
+    if (world_.GetFrameCount() <= s.yieldFrame) return;
+    bool holds = false;
+    std::function<bool()> condition = s.W().condition;  // the check may start routines and move the slots
+    ++world_.callbackDepth_;
+    try {
+      holds = condition();
+    } catch (...) {
+      --world_.callbackDepth_;
+      world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
+      Finish(i);
+      return;
+    }
+    --world_.callbackDepth_;
+    if (holds) Resume(i);
+  } else if (Due(s)) {
+    Resume(i);
+  }
+}
+
 void RoutineScheduler::ResumeDue() {
   // Routines started during this walk wait for the next frame.
   const std::size_t count = slots_.size();
-  for (uint32_t i = 0; i < count; ++i) {
-    Slot& s = slots_[i];
-    if (!s.handle || s.running) continue;
-    if (s.kind == WaitKind::Condition) {
-      if (world_.GetFrameCount() <= s.yieldFrame) continue;
-      bool holds = false;
-      std::function<bool()> condition = s.W().condition;  // the check may start routines and move the slots
-      ++world_.callbackDepth_;
-      try {
-        holds = condition();
-      } catch (...) {
-        --world_.callbackDepth_;
-        world_.ReportFault(slots_[i].owner, "routine condition", Describe(std::current_exception()));
-        Finish(i);
-        continue;
-      }
-      --world_.callbackDepth_;
-      if (holds) Resume(i);
-    } else if (Due(s)) {
-      Resume(i);
-    }
+  const double now = world_.GetTime() + kTimeEpsilon;
+  if (count > kCachedSlots) {
+    ResumeWaiting<true>(count, now);
+  } else {
+    ResumeWaiting<false>(count, now);
   }
 
   const uint64_t frame = world_.GetFrameCount();
-  const double now = world_.GetTime();
   const std::size_t calls = delayed_.size();
   for (std::size_t i = 0; i < calls; ++i) {
     DelayedCall call = delayed_[i];
-    if (!call.owner || frame <= call.yieldFrame || now + kTimeEpsilon < call.wakeTime) continue;
+    if (!call.owner || frame <= call.yieldFrame || now < call.wakeTime) continue;
     delayed_[i].owner = nullptr;
     --call.owner->delayedCalls_;
     world_.Guard(*call.owner, call.op->name.c_str(), [&] { call.op->call(*call.owner, Value{}); });
@@ -241,10 +270,14 @@ void RoutineScheduler::ResumeDue() {
   if (resumeDepth_ == 0 && finishedSlots_ > 32 && finishedSlots_ * 4 > slots_.size()) Compact();
 }
 
-void RoutineScheduler::SetKind(Slot& s, WaitKind kind) {
+void RoutineScheduler::SetKind(uint32_t index, WaitKind kind) {
+  Slot& s = slots_[index];
   if (s.kind == WaitKind::FixedStep) --fixedStepWaiters_;
   if (kind == WaitKind::FixedStep) ++fixedStepWaiters_;
   s.kind = kind;
+  const bool checked = kind == WaitKind::Seconds || kind == WaitKind::Frame || kind == WaitKind::Condition ||
+                       kind == WaitKind::Signal || kind == WaitKind::Job;
+  wake_[index].time = checked ? kAlways : kNever;
 }
 
 void RoutineScheduler::ResumeFixedStep() {
@@ -261,49 +294,54 @@ void RoutineScheduler::Compact() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (!slots_[i].handle) continue;
-    if (out != i) slots_[out] = std::move(slots_[i]);
+    if (out != i) {
+      slots_[out] = std::move(slots_[i]);
+      wake_[out] = wake_[i];
+    }
     slots_[out].handle.promise().slot = static_cast<uint32_t>(out);
     ++out;
   }
   slots_.resize(out);
+  wake_.resize(out);
   finishedSlots_ = 0;
   firstLive_ = 0;
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t slot, double seconds) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Seconds);
+  SetKind(slot, WaitKind::Seconds);
   s.wakeTime = world_.GetTime() + seconds;
   s.yieldFrame = world_.GetFrameCount();
+  wake_[slot].time = s.wakeTime;
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) {
-  SetKind(slots_[slot], WaitKind::Frame);
+  SetKind(slot, WaitKind::Frame);
   slots_[slot].yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFixedStep(uint32_t slot) {
-  SetKind(slots_[slot], WaitKind::FixedStep);
+  SetKind(slot, WaitKind::FixedStep);
   slots_[slot].yieldFrame = world_.GetFixedStepCount();
 }
 
 void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> condition) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Condition);
+  SetKind(slot, WaitKind::Condition);
   s.W().condition = std::move(condition);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitFor(uint32_t slot, std::shared_ptr<Signal> signal) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Signal);
+  SetKind(slot, WaitKind::Signal);
   s.W().waitingOn = std::move(signal);
   s.yieldFrame = world_.GetFrameCount();
 }
 
 void RoutineScheduler::WaitJob(uint32_t slot, std::shared_ptr<detail::JobStateBase> job, double timeout) {
   Slot& s = slots_[slot];
-  SetKind(s, WaitKind::Job);
+  SetKind(slot, WaitKind::Job);
   job->timeout = timeout;
   job->timedOut = false;
   s.wakeTime = timeout < 0 ? std::numeric_limits<double>::infinity() : world_.GetUnscaledTime() + timeout;
@@ -324,7 +362,7 @@ bool RoutineScheduler::StartChild(uint32_t parent, Routine::Handle child) {
   Resume(c);
   Slot& p = slots_[parent];
   if (!finished->done || p.stopRequested) return true;
-  SetKind(p, WaitKind::Running);
+  SetKind(parent, WaitKind::Running);
   if (p.waits) p.waits->waitingOn.reset();
   return false;
 }

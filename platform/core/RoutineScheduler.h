@@ -68,7 +68,7 @@ class RoutineScheduler {
     RoutineId parent = 0;                       // the routine waiting for this one to end
     uint32_t parentSlot = 0;                    // where it was when it started waiting
   };
-  // One cache line a slot, walked every frame: what a routine waiting for time needs; the rest
+  // One cache line a slot, read once the routine may resume: what a timed wait needs; the rest
   // is made the first time a routine waits on something else.
   struct Slot {
     Routine::Handle handle;
@@ -102,8 +102,12 @@ class RoutineScheduler {
 
   uint32_t Add(Component& owner, Routine::Handle handle);
   void Resume(uint32_t slot);
+  template <bool kAskAhead>
+  void ResumeWaiting(std::size_t count, double now);
+  void ResumeIfDue(uint32_t slot);
   void Finish(uint32_t slot);
-  void SetKind(Slot& s, WaitKind kind);
+  /// Also sets the slot's entry in wake_ for the kind (WaitSeconds then sets its time there).
+  void SetKind(uint32_t slot, WaitKind kind);
   void Compact();
   template <class Match>
   void StopMatching(const GameObject& object, Match match);
@@ -113,6 +117,16 @@ class RoutineScheduler {
 
   World& world_;
   std::vector<Slot> slots_;
+  // Beside each slot, the earliest game time it may resume at: its wake time for a timed wait,
+  // -infinity for the waits checked every frame, +infinity for those never resumed here. The
+  // routine phase reads this dense array and looks at a slot only once its time has come; the
+  // frame and behaviour a resume reads are here too, to be asked for ahead without the slot.
+  struct Wake {
+    double time;
+    void* frame;
+    Component* owner;
+  };
+  std::vector<Wake> wake_;
   std::size_t finishedSlots_ = 0;
   std::size_t fixedStepWaiters_ = 0;  // most frames have none: skip the walk
   uint32_t firstLive_ = 0;            // every slot before it has finished

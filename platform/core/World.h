@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -79,7 +80,10 @@ class World {
 
   // --- Finding --------------------------------------------------------------------------------
   /// An active object with the tag (the first created), or nullptr. From the tag index.
-  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const {
+    const IndexList* list = tags_.Find(tag);
+    return list ? list->First() : nullptr;
+  }
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   /// An active object by name, or by path "A/B/C" (the first step a name, the rest children).
   GameObject* Find(std::string_view nameOrPath) const;
@@ -107,7 +111,7 @@ class World {
   /// Game time (scaled) at the start of this frame; one value for the whole frame.
   double GetTime() const { return time_; }
   /// This frame's scaled delta; the fixed step inside physics-step callbacks.
-  float GetDeltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedDelta) : deltaTime_; }
+  float GetDeltaTime() const { return currentDelta_; }
   double GetUnscaledTime() const { return unscaledTime_; }
   float GetTimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -262,9 +266,25 @@ class World {
     std::vector<std::pair<std::string, IndexList>> entries;
     const IndexList* Find(std::string_view tag) const {
       for (const auto& [key, list] : entries) {
-        if (key.size() == tag.size() && key == tag) return &list;
+        if (key.size() == tag.size() && SameText(key, tag)) return &list;
       }
       return nullptr;
+    }
+    // Two texts of one length. Tags are short: two overlapping word loads compare one of 4 to
+    // 16 bytes whole, where a call to memcmp cost more than the rest of the look-up.
+    static bool SameText(std::string_view a, std::string_view b) {
+      const std::size_t n = a.size();
+      if (n >= 8 && n <= 16)
+        return Word<uint64_t>(a, 0) == Word<uint64_t>(b, 0) && Word<uint64_t>(a, n - 8) == Word<uint64_t>(b, n - 8);
+      if (n >= 4 && n < 8)
+        return Word<uint32_t>(a, 0) == Word<uint32_t>(b, 0) && Word<uint32_t>(a, n - 4) == Word<uint32_t>(b, n - 4);
+      return a == b;
+    }
+    template <class W>
+    static W Word(std::string_view s, std::size_t at) {
+      W w;
+      std::memcpy(&w, s.data() + at, sizeof w);
+      return w;
     }
     IndexList& operator[](const std::string& tag) {
       if (auto* list = Find(tag)) return const_cast<IndexList&>(*list);
@@ -319,8 +339,8 @@ class World {
   double unscaledTime_ = 0;
   double fixedAccumulator_ = 0;
   float deltaTime_ = 0;
+  float currentDelta_ = 0;  // what GetDeltaTime reads: deltaTime_, or the fixed step inside one
   float timeScale_ = 1;
-  bool inFixedStep_ = false;
   int callbackDepth_ = 0;  // callbacks running now (they nest)
   uint64_t frameCount_ = 0;
   uint64_t fixedSteps_ = 0;

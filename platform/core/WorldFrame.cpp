@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 constexpr int kMaxFixedSteps = 16;
-constexpr std::size_t kPrefetchAhead = 8;
 }  // namespace
 
 // --- The frame ------------------------------------------------------------------------------
@@ -33,6 +32,7 @@ void World::BeginFrame(double realDelta) {
   ++frameCount_;
   delta_ = std::min(realDelta * static_cast<double>(timeScale_), kMaxDelta);
   deltaTime_ = static_cast<float>(delta_);
+  currentDelta_ = deltaTime_;
   time_ += delta_;
   unscaledTime_ += realDelta;
 }
@@ -62,13 +62,13 @@ void World::RunFixedSteps() {
     }
     fixedAccumulator_ -= kFixedDelta;
     ++fixedSteps_;
-    inFixedStep_ = true;
+    currentDelta_ = static_cast<float>(kFixedDelta);
     FlushStarts();
     RunPassOf<kFixedUpdatePass>();
     if (physicsStep_) physicsStep_(static_cast<float>(kFixedDelta));
     RunContacts();
     routines_.ResumeFixedStep();  // still part of the step: they read the fixed delta too
-    inFixedStep_ = false;
+    currentDelta_ = deltaTime_;
   }
 }
 
@@ -77,28 +77,41 @@ void World::RunPassOf() {
   if constexpr (P == kGuiPass) {
     if (!renderer_) return;
   }
+  static constexpr const char* kCallback[kPassCount] = {"FixedUpdate", "Update", "AnimationStep", "LateUpdate",
+                                                        "OnGUI"};
   std::vector<Component*>& list = passes_[P];
   // Components added during the pass wait for the next frame; the list may grow meanwhile.
   const std::size_t count = list.size();
+  if (count == 0) return;
+  // One fault boundary for the whole pass: entering a try block costs nothing, but counting the
+  // depth around every callback did. A fault ends that callback only, and the walk goes on with
+  // the next component. Nothing between two callbacks looks at the depth.
+  ++callbackDepth_;
+  Component* c = nullptr;
   for (std::size_t i = 0; i < count; ++i) {
-    // A large scene does not fit the cache: ask for the components a few places ahead, and for
-    // the transforms of those whose components have arrived by now.
-    if (i + kPrefetchAhead < count) __builtin_prefetch(list[i + kPrefetchAhead]);
-    if (i + kPrefetchAhead / 2 < count) {
-      if (Component* soon = list[i + kPrefetchAhead / 2]) __builtin_prefetch(soon->transform_);
-    }
-    Component* c = list[i];
-    if (!c || !c->activeAndEnabled_) continue;
-    if constexpr (P == kAnimationPass) {
-      Guard(*c, "AnimationStep", [c, this] { c->AnimationStep(deltaTime_); });
-    } else {
-      if (!c->started_) continue;
-      if constexpr (P == kFixedUpdatePass) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-      if constexpr (P == kUpdatePass) Guard(*c, "Update", [c] { c->Update(); });
-      if constexpr (P == kLateUpdatePass) Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
-      if constexpr (P == kGuiPass) Guard(*c, "OnGUI", [c] { c->OnGUI(); });
+    try {
+      for (; i < count; ++i) {
+        // A large scene does not fit the cache: ask for the components a few places ahead, and
+        // for the transforms of those whose components have arrived by now.
+        c = list[i];
+        if (!c || !c->activeAndEnabled_) continue;
+        if constexpr (P == kAnimationPass) {
+          c->AnimationStep(deltaTime_);
+        } else {
+          if (!c->started_) continue;
+          if constexpr (P == kFixedUpdatePass) c->FixedUpdate();
+          if constexpr (P == kUpdatePass) c->Update();
+          if constexpr (P == kLateUpdatePass) c->LateUpdate();
+          if constexpr (P == kGuiPass) c->OnGUI();
+        }
+      }
+    } catch (const std::exception& e) {
+      ReportFault(c, kCallback[P], e.what());
+    } catch (...) {
+      ReportFault(c, kCallback[P], "unknown fault");
     }
   }
+  --callbackDepth_;
 }
 
 void World::Draw() {

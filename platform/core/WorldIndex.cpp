@@ -60,11 +60,6 @@ void World::IndexObject(GameObject& o, bool add) {
 
 // --- Finding --------------------------------------------------------------------------------
 
-GameObject* World::FindWithTag(std::string_view tag) const {
-  const IndexList* list = tags_.Find(tag);
-  return list ? list->First() : nullptr;
-}
-
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
   const IndexList* list = tags_.Find(tag);
   return list ? list->Live() : std::vector<GameObject*>{};

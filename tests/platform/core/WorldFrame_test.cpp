@@ -376,5 +376,55 @@ TEST_F(WorldFrame, GuiCallbacksRunAfterDrawingAndOnlyWithARenderer) {
   }
 }
 
+TEST_F(WorldFrame, AFaultInAPassEndsThatCallbackOnlyAndTheRestOfThePassRuns) {
+  struct PassCase {
+    const char* hook;      // the recorder callback that throws
+    const char* callback;  // as the log names it
+    bool exception;        // a std::exception, or something else thrown
+  };
+  const std::vector<PassCase> cases = {
+      {"FixedUpdate", "FixedUpdate", true},     {"Update", "Update", true},          {"Update", "Update", false},
+      {"AnimationStep", "AnimationStep", true}, {"LateUpdate", "LateUpdate", false}, {"GUI", "OnGUI", true},
+  };
+  for (const PassCase& c : cases) {
+    SCOPED_TRACE(std::string(c.hook) + (c.exception ? " exception" : " other"));
+    World& world = NewWorld();
+    world.SetRenderer([] {});
+    world.SetSceneLoader([](World&, const std::string& name) {
+      SceneBuild build;
+      build.name = name;
+      return build;
+    });
+    std::vector<Recorder*> recorders;
+    for (const char* name : {"A", "B", "C"}) {
+      Recorder& r = Make(name);
+      std::set<std::string> mute = {"Created", "Enabled", "Start", "Disabled", "Destroyed"};
+      for (const std::string& other : kEveryFrame) {
+        if (other != c.hook) mute.insert(other);
+      }
+      r.mute = mute;
+      recorders.push_back(&r);
+    }
+    if (c.exception) {
+      recorders[1]->on[c.hook] = [] { throw SceneDataError("index 4 is outside lanes (2 entries)"); };
+    } else {
+      recorders[1]->on[c.hook] = [] { throw 4; };
+    }
+    LogCapture log;
+    Take();
+    Run(2);
+    const std::string h = c.hook;
+    EXPECT_EQ(Take(), (Lines{"1 A." + h, "1 B." + h, "1 C." + h, "2 A." + h, "2 B." + h, "2 C." + h}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(
+        std::string("B: Recorder.") + c.callback + ": " + (c.exception ? "index 4 is outside lanes" : "unknown fault"),
+        LogLevel::Error));
+    // The pass left the world outside any callback: a scene asked for now loads at once.
+    EXPECT_TRUE(world.LoadSceneNow("Next"));
+    EXPECT_EQ(world.GetSceneName(), "Next");
+    EXPECT_FALSE(log.Contains("loads next frame", LogLevel::Warning));
+  }
+}
+
 }  // namespace
 }  // namespace engine::frametest

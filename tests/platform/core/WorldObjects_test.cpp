@@ -369,6 +369,32 @@ TEST_F(WorldObjects, FindingSeesActiveObjectsOnlyInCreationOrder) {
   }
 }
 
+TEST_F(WorldObjects, FindingByTagTellsApartTagsOfOneLengthThatDifferInAnyOneLetter) {
+  // Tags are compared a word at a time: every length from 1 to past two words, each letter.
+  for (std::size_t length = 1; length <= 20; ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    World& w = NewWorld();
+    const std::string tag(length, 'a');
+    GameObject& wanted = w.CreateObject("Wanted");
+    wanted.SetTag(tag);
+    std::vector<std::string> near;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = tag;
+      other[at] = 'b';
+      w.CreateObject("Other").SetTag(other);
+      near.push_back(other);
+    }
+    EXPECT_EQ(w.FindWithTag(tag), &wanted);
+    for (const std::string& other : near) {
+      GameObject* found = w.FindWithTag(other);
+      ASSERT_NE(found, nullptr) << other;
+      EXPECT_EQ(found->GetTag(), other);
+    }
+    EXPECT_EQ(w.FindWithTag(tag + "a"), nullptr);
+    EXPECT_EQ(w.FindWithTag(std::string(length, 'c')), nullptr);
+  }
+}
+
 TEST_F(WorldObjects, ComponentSearchesSkipInactiveObjectsUnlessAsked) {
   GameObject& root = world().CreateObject("Root");
   root.AddComponent<Rigidbody>();
