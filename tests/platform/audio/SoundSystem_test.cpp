@@ -263,6 +263,8 @@ TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
     EXPECT_TRUE(std::filesystem::exists(sounds / (name + ".wav"))) << "add a line for it to scripts/make-sounds";
     auto& s = world.CreateObject(name).AddComponent<AudioSource>();
     s.clip = name;
+    // Looping, so that the shortest clips (20 ms) are still playing when counted on a busy machine.
+    s.loop = true;
     s.Play();
   }
   world.Frame();
