@@ -1,0 +1,26 @@
+#pragma once
+// The play scene as PlayScene gives it, on real physics: bodies fall, collide and touch triggers
+// by themselves, so a test reads where things land and what their contacts did.
+
+#include <string>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "tests/game/missions/PlayScene.h"
+
+namespace game {
+
+class RealPlayScene : public PlayScene {
+ protected:
+  /// The objects of this name now, copies included.
+  int CountNamed(const std::string& name) {
+    int n = 0;
+    world_.ForEachObject([&](engine::GameObject& o) {
+      if (o.GetName() == name && !o.IsDestroyRequested()) ++n;
+    });
+    return n;
+  }
+
+  engine::PhysicsWorld physics_{world_};
+};
+
+}  // namespace game
