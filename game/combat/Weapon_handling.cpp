@@ -35,6 +35,8 @@ void Weapon_handling::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Weapon_handling::OnTriggerStay(engine::Collider& other) {
+  // A pick-up just taken is still there until the frame ends: it brings the button back no more.
+  if (other.GetGameObject().IsDestroyRequested()) return;
   if (other.GetGameObject().CompareTag("Weapon")) Pick->SetActive(true);
 }
 
