@@ -2,6 +2,7 @@
 // The play scene as PlayScene gives it, on real physics: bodies fall, collide and touch triggers
 // by themselves, so a test reads where things land and what their contacts did.
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -18,6 +19,14 @@ class RealPlayScene : public PlayScene {
       if (o.GetName() == name && !o.IsDestroyRequested()) ++n;
     });
     return n;
+  }
+
+  /// A copy of the content template `name` placed in the scene at `at`.
+  engine::GameObject& Place(const std::string& name, engine::Vec3 at, engine::Quat rotation = engine::Quat::Identity()) {
+    std::string error;
+    engine::GameObject* t = library_.LoadTemplate(world_, name, error);
+    if (!t) throw std::runtime_error(error);
+    return world_.Spawn(*t, at, rotation);
   }
 
   engine::PhysicsWorld physics_{world_};

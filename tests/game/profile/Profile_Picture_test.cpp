@@ -125,7 +125,7 @@ TEST_F(ProfileTest, AnEditBeforeTheFirstProfileMakesItAndPaysTheGiftOnce) {
   EXPECT_TRUE(Shown("Panels/Cong_panel"));
   EXPECT_FALSE(Shown("Panels/MakeProfilePanel"));
 
-  Submit("Max");  // the make-profile submit, however it still comes, pays nothing more
+  Profile().Submit_Name();  // the make-profile submit, however it still comes, pays nothing more
   Press("Canvas/Profile");
   Press("Panels/EditProfilePannel/SubmitButton");
   EXPECT_EQ(Prefs().GetInt("Score", 0), 520);
