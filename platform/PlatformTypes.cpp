@@ -17,6 +17,7 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -38,6 +39,7 @@ void RegisterPlatformTypes() {
   r.Register<InputField>();
   r.Register<Joystick>();
   r.Register<HoldButton>();
+  r.Register<Activation>();
   r.Register<Canvas>();
   r.Register<RectTransform>();
   r.Register<Shape>();

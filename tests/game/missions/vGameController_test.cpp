@@ -117,6 +117,15 @@ TEST_F(vGameControllerTest, TheWeakEnemyHintShowsForWeakRobotsOnTheirLevels) {
   }
 }
 
+TEST_F(vGameControllerTest, TheWeakEnemyHintHasAButtonThatPutsItAway) {
+  Play(6, 0);
+  ASSERT_TRUE(Shown("PlayHud/weakEnemyPanel"));
+  Press("PlayHud/weakEnemyPanel/CloseButton");
+  EXPECT_FALSE(Shown("PlayHud/weakEnemyPanel"));
+  Advance(5);
+  EXPECT_FALSE(Shown("PlayHud/weakEnemyPanel"));
+}
+
 TEST_F(vGameControllerTest, TheCutSceneEndsAfterTwentyOneAndAHalfSeconds) {
   Play(1);
   Advance(3.98);
