@@ -18,6 +18,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ void RegisterPlatformTypes() {
   r.Register<Joystick>();
   r.Register<HoldButton>();
   r.Register<Canvas>();
+  r.Register<Panel>();
   r.Register<RectTransform>();
   r.Register<Shape>();
   r.Register<Camera>();

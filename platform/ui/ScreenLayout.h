@@ -34,8 +34,9 @@ struct PlacedWidget {
 
 /// Every active object under an active canvas, in the order they draw (canvases by sort order,
 /// then creation; parents before children; later siblings over earlier ones). An object without a
-/// RectTransform takes its parent's rectangle.
-std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize);
+/// RectTransform takes its parent's rectangle. With `hiddenToo`, inactive objects and canvases
+/// are laid out as well, where they would be once shown (for checks of the content).
+std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize, bool hiddenToo = false);
 
 /// The top object under `point` that catches a pointer (an enabled Image, Button, InputField,
 /// Joystick or HoldButton on it), or nullptr. Text does not catch: a label lets a click through to
