@@ -15,6 +15,7 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/kits/WorldEdges.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Layout.h"
@@ -52,6 +53,7 @@ void RegisterPlatformTypes() {
   r.Register<CarController>();
   r.Register<BikeController>();
   r.Register<DroneFlight>();
+  r.Register<WorldEdges>();
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();
