@@ -58,6 +58,9 @@ struct Walk {
   }
 };
 
+// Of the size a window's shorter side would allow, what a window narrower than 4:3 keeps.
+constexpr float kNarrowShare = 0.75f;
+
 bool CatchesPointer(const GameObject& o) {
   auto on = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
   // A widget whose picture is switched off is not there for the player (the sticks put away
@@ -72,7 +75,12 @@ bool CatchesPointer(const GameObject& o) {
 float CanvasScale(const Canvas& canvas, Vec2 windowSize) {
   const float rw = canvas.referenceResolution.x > 0 ? canvas.referenceResolution.x : 1280;
   const float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : 720;
-  return std::max(1e-4f, std::min(windowSize.x / rw, windowSize.y / rh));
+  // Whole down to 4:3; a narrower window (a phone held upright) keeps three quarters of what its
+  // shorter side allows, or the widgets and their texts shrink past reading. The layout then
+  // spans 960 reference pixels across, room for the play screen's rows of buttons.
+  const float fit = std::min(windowSize.x / rw, windowSize.y / rh);
+  const float readable = kNarrowShare * std::min(windowSize.x, windowSize.y) / std::min(rw, rh);
+  return std::max(1e-4f, std::max(fit, readable));
 }
 
 std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize, bool hiddenToo) {

@@ -21,7 +21,9 @@ struct ScreenRect {
 };
 
 /// How many window pixels one reference pixel of `canvas` covers: the reference rectangle fits
-/// the window whole (the smaller of the two ratios), so nothing laid out inside it falls off.
+/// the window whole (the smaller of the two ratios) from 4:3 to any width, so nothing laid out
+/// inside it falls off; in a window narrower than 4:3 (portrait) it is never below three quarters
+/// of the shorter side over the reference's shorter side, so texts stay readable.
 float CanvasScale(const Canvas& canvas, Vec2 windowSize);
 
 /// One widget object in draw order: its canvas, its rectangle, and its depth below the canvas.
