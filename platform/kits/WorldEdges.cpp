@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 // A form stands when the road is this close under its middle (metres): a wheel's or a foot's reach.
 constexpr float kStandingReach = 1.5f;
+// Metres a form goes between two looks for the road under it.
+constexpr float kProbeSpacing = 1.0f;
 // Put back this far above where it stood, so it settles onto the road rather than into it.
 constexpr float kPutBackLift = 0.5f;
 }  // namespace
@@ -67,6 +69,7 @@ void WorldEdges::FixedUpdate() {
         rb->velocity = {};
         rb->angularVelocity = {};
       }
+      t.probed = false;
       ++falls;
       if (ThirdPersonCharacter* health = object.FindComponent<ThirdPersonCharacter>()) health->ChangeHealth(-fallDamage);
       continue;
@@ -86,7 +89,11 @@ void WorldEdges::FixedUpdate() {
       p = held;
     }
 
-    // Where it stands now is where a fall would put it back.
+    // Where it stands now is where a fall would put it back; looked for again once it has gone
+    // a metre, which is close enough to put it back by and spares a ray on most steps.
+    if (t.probed && Vec3::Distance(p, t.lastProbe) < kProbeSpacing) continue;
+    t.lastProbe = p;
+    t.probed = true;
     if (CastPast(object, p + Vec3::Up() * 0.5f, -Vec3::Up(), kStandingReach + 0.5f)) {
       t.lastStood = p;
       t.stood = true;

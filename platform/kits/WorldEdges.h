@@ -47,6 +47,8 @@ class WorldEdges : public Behaviour {
     Ref<GameObject> body;
     Vec3 lastStood{};
     bool stood = false;
+    Vec3 lastProbe{};  // where the road under it was last looked for
+    bool probed = false;
   };
   Tracked& TrackedFor(GameObject& body);
   /// The road under `above`, or under the first spot that has one on the way to the middle.
