@@ -69,7 +69,7 @@ class PlayerSession {
     window_.SetBeforeFrameHook([this] { BeforeFrame(); });
     window_.SetAfterFrameHook([this] { AfterFrame(); });
     window_.SetGuiHook([this] {
-      if (help_) engine::DrawHelpPanel(input_->GetBindings().HelpLines(), RecordingLine());
+      if (help_) engine::DrawHelpPanel(input_->HelpLines(), RecordingLine());
     });
     window_.GetPointer().onClick = [this](engine::Button& b) {
       if (recorder_) recorder_->Press(b.GetGameObject());

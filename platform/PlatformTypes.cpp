@@ -15,10 +15,12 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/kits/WorldEdges.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -41,6 +43,7 @@ void RegisterPlatformTypes() {
   r.Register<HoldButton>();
   r.Register<Activation>();
   r.Register<Canvas>();
+  r.Register<Panel>();
   r.Register<RectTransform>();
   r.Register<Shape>();
   r.Register<Camera>();
@@ -52,6 +55,7 @@ void RegisterPlatformTypes() {
   r.Register<CarController>();
   r.Register<BikeController>();
   r.Register<DroneFlight>();
+  r.Register<WorldEdges>();
   r.Register<DroneFollowCamera>();
   r.Register<ParticleSystem>();
   r.Register<NavMeshAgent>();

@@ -6,6 +6,7 @@
 #include "game/state/SaveKeys.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/physics/FreePlace.h"
 
 namespace game {
 
@@ -29,6 +30,20 @@ void CarryHealth(const GameObject& from, const GameObject& to) {
 
 void PlaceAt(GameObject& object, const GameObject& at) {
   object.GetTransform().SetPositionAndRotation(at.GetTransform().GetPosition(), at.GetTransform().GetRotation());
+}
+
+// The room each form needs where it is put down: the robot standing, a car or bike end to end.
+constexpr engine::PlaceShape kRobotRoom{0.45f, 1.8f};
+constexpr engine::PlaceShape kCarRoom{2.1f, 1.5f};
+constexpr engine::PlaceShape kBikeRoom{1.1f, 1.4f};
+
+/// Moves a form just placed off anything solid it would stand in (a building beside the car it
+/// leaves) to the nearest free place; `alsoIgnore` is the form it takes over from.
+void MoveToFreePlace(GameObject& form, engine::PlaceShape room, const GameObject& alsoIgnore) {
+  const engine::PhysicsQueryService& physics = form.GetWorld()->GetServices().GetPhysics();
+  if (auto free = engine::FindFreePlace(physics, {&form, &alsoIgnore}, form.GetTransform().GetPosition(), room)) {
+    form.GetTransform().SetPosition(*free);
+  }
 }
 
 void MoveTo(GameObject& object, const GameObject& at) {
@@ -163,6 +178,7 @@ void Transformation::ReturnToRobot(GameObject& figure, const std::string& state,
   CurrentMiniMapUnTag->SetTag("follow_this");
   PlaceAt(*Robot, vehicle);
   Robot->GetTransform().TurnUpright();
+  MoveToFreePlace(*Robot, kRobotRoom, vehicle);
   vehicleNumber = 0;
   CarryHealth(vehicle, *Robot);
   Vec3 formerPosition = vehicle.GetTransform().GetPosition();
@@ -218,6 +234,7 @@ void Transformation::BeeToCar() {
   CurrentMiniMapUnTag->SetTag("follow_this");
   CarryHealth(*Bee, *Car);
   PlaceAt(*Car, *Bee);
+  MoveToFreePlace(*Car, kCarRoom, *Bee);
   Bee->GetTransform().SetPosition(kParkingPoint);
   Car->GetTransform().TurnUpright();
   BeeCamera->SetActive(false);
@@ -231,6 +248,7 @@ Routine Transformation::transfor_car_set() {
   CarCamera->SetActive(true);
   MoveTo(*CarCamera, *RobotCamera);
   PlaceAt(*Car, *RobotCarPosition);
+  MoveToFreePlace(*Car, kCarRoom, *Robot);
   Robot->GetTransform().SetPosition(kParkingPoint);
   CurrentMiniMapUnTag->SetTag("Untagged");
   Car->SetActive(true);
@@ -264,6 +282,7 @@ Routine Transformation::transfer_bike_set() {
   BikeCameraObject->SetActive(true);
   MoveTo(*BikeCameraObject, *RobotCamera);
   PlaceAt(*Bike, *RobotCarPosition);
+  MoveToFreePlace(*Bike, kBikeRoom, *Robot);
   Robot->GetTransform().SetPosition(kParkingPoint);
   CurrentMiniMapUnTag->SetTag("Untagged");
   Bike->SetActive(true);

@@ -274,7 +274,16 @@ void vGameController::LateUpdate() {
     CarControlsCanvas->SetActive(false);
     JetCanvas->SetActive(false);
     BikeCanvas->SetActive(false);
+    HideControlsUnderThePrompt();
   }
+}
+
+// The prompt is all there is to press: the robot's controls, the sticks and the pause button
+// would show and take taps round it.
+void vGameController::HideControlsUnderThePrompt() {
+  HideMobileButtons();
+  Pause_Btn->SetActive(false);
+  SetJoystickImages(false);
 }
 
 std::string vGameController::convertToHHMMSS(float t) {

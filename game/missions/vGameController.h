@@ -152,6 +152,7 @@ class vGameController : public engine::Behaviour {
   GameObject& FormObject() const;
   void CloseCutScene(int32_t level);
   void SetJoystickImages(bool enabled);
+  void HideControlsUnderThePrompt();
   /// `Mobile_Buttons` and, beside it in the scene, the robot's own controls (the form
   /// controller's input rig): what is on screen for play. Hiding remembers whether the rig was
   /// up, so that showing again never brings the robot's controls into a vehicle form.

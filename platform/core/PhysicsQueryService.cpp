@@ -96,4 +96,23 @@ std::optional<CastHit> HeadlessPhysicsQuery::Cast(Vec3 origin, float radius, Vec
   return best;
 }
 
+std::vector<Ref<Collider>> HeadlessPhysicsQuery::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) const {
+  std::vector<Ref<Collider>> found;
+  if (!(radius >= 0)) return found;
+  for (const Shape& s : shapes_) {
+    if (!OnLayers(s.layer, layerMask)) continue;
+    bool inside = false;
+    if (s.isBox) {
+      // The box's nearest point to the centre, within the radius.
+      const Vec3 d = center - s.a;
+      const Vec3 nearest{std::clamp(d.x, -s.b.x, s.b.x), std::clamp(d.y, -s.b.y, s.b.y), std::clamp(d.z, -s.b.z, s.b.z)};
+      inside = (d - nearest).Length() < radius;
+    } else {
+      inside = std::fabs(Vec3::Dot(center - s.a, s.b)) < radius;
+    }
+    if (inside) found.push_back(s.collider);
+  }
+  return found;
+}
+
 }  // namespace engine

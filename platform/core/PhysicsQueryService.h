@@ -36,6 +36,11 @@ class PhysicsQueryService {
   /// As CastRay for a sphere of `radius` metres swept from `origin`; `point` is on the surface.
   virtual std::optional<CastHit> CastSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                             uint32_t layerMask = kAllLayers) const = 0;
+  /// The solid colliders a sphere of `radius` metres at `center` overlaps now, on the layers of
+  /// `layerMask` (an empty Ref for a test shape with no collider). A surface only touched at
+  /// the sphere's edge does not count.
+  virtual std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius,
+                                                   uint32_t layerMask = kAllLayers) const = 0;
 };
 
 /// The headless form: hits only the planes and boxes a test adds (none by default).
@@ -52,6 +57,7 @@ class HeadlessPhysicsQuery final : public PhysicsQueryService {
                                  uint32_t layerMask = kAllLayers) const override;
   std::optional<CastHit> CastSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                     uint32_t layerMask = kAllLayers) const override;
+  std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers) const override;
 
  private:
   struct Shape {

@@ -94,29 +94,55 @@ KeyBindings KeyBindings::Defaults() {
       Hold("jump", "jump", "Jump", {"Space", "pad:a"}),
       Hold("gas", "accelerate (car, bike)", "Gas", {"W", "Up", "pad:righttrigger"}),
       Hold("brake", "brake, reverse (car, bike)", "Brake", {"S", "Down", "pad:lefttrigger"}),
-      Click("fire", "fire", {"player_fire_btn", "CarFireButton", "BeeFireButton", "CarFire", "JetFire"},
+      Hold("melee", "melee strike", "Attack", {"X", "pad:x"}),
+      Click("fire", "fire (the twin gun on foot, the vehicle's gun)",
+            {"GoliButton", "CarFireButton", "BeeFireButton", "BikeGunButton"},
             {"F", "Left Ctrl", "pad:rightshoulder"}),
-      Hold("fire_held", "fire, held down", "Fire", {"F", "Left Ctrl", "pad:rightshoulder"}),
-      Click("punch", "punch", {"player_punch_btn"}, {"X", "pad:x"}),
+      Click("power_1", "the robot's first power", {"PowerButton0", "PowerButton2", "PowerButton4", "PowerButton6"},
+            {"5", "pad:dpleft"}),
+      Click("power_2", "the robot's second power", {"PowerButton1", "PowerButton3", "PowerButton5", "PowerButton7"},
+            {"6", "pad:dpright"}),
       Click("power_fire", "fire power", {"FireButton"}, {"1"}),
-      Click("power_fireball", "fireball power", {"FireBallButton"}, {"2"}),
+      Click("power_fireball", "fireball power", {"FireBallButton", "FireBallPickButton"}, {"2"}),
       Click("power_spell", "magic spell power", {"MegicSpellButton"}, {"3"}),
-      Click("power_snow", "snow power", {"Snow_Button"}, {"4"}),
-      Click("rockets", "rockets", {"Mizzilebutton", "bike_missile_button"}, {"R", "pad:leftshoulder"}),
-      Click("to_robot", "turn into the robot",
-            {"CarToRobotButton", "BeeToRobotButton", "BikeToRobotButton", "RobotButton"}, {"T", "pad:y"}),
+      Click("power_snow", "snow power", {"SnowButton"}, {"4"}),
+      Click("rockets", "rockets", {"PlayerRocketButton", "CarRocketButton", "JetRocketButton"},
+            {"R", "pad:leftshoulder"}),
+      Click("missile", "missile (car, bike)", {"MissileButton", "BikeMissileButton"}, {"M", "pad:dpup"}),
+      Click("cannon", "cannon (car)", {"CannonButton"}, {"N", "pad:dpdown"}),
+      Click("to_robot", "turn into the robot", {"CarToRobotButton", "BeeToRobotButton", "BikeToRobotButton"},
+            {"T", "pad:y"}),
       Click("to_car", "turn into the car", {"CarButton", "BeeToCarButton"}, {"C"}),
       Click("to_bike", "turn into the bike", {"BikeButton"}, {"B"}),
       Click("to_bee", "turn into the Bee", {"BeeButton", "CarToBeeButton"}, {"V"}),
-      Click("pick", "pick up", {"Pick_Button", "pickButton"}, {"E", "pad:b"}),
-      Click("drop", "drop the weapon", {"DropButton"}, {"Q"}),
-      Click("drive", "get into the vehicle", {"DrivingButton1", "DrivingButton2", "DrivingButton3"}, {"G"}),
+      Click("pick", "pick up the weapon",
+            {"WeaponPickButton1", "WeaponPickButton2", "WeaponPickButton3", "WeaponPickButton4"}, {"E", "pad:b"}),
+      Click("drop", "drop the weapon",
+            {"WeaponDropButton1", "WeaponDropButton2", "WeaponDropButton3", "WeaponDropButton4"}, {"Q"}),
+      Click("grab", "grab the car and throw it", {"PickCarButton"}, {"G"}),
+      Click("board", "get into the vehicle", {"DrivingButton1", "DrivingButton2", "DrivingButton3"}, {"G"}),
       Click("skip", "skip the cut-scene", {"cutsceneskipbtnNew", "SkipButton"}, {"Return"}),
-      Click("pause", "pause", {"Pause_Btn"}, {"Escape", "pad:start"}),
+      // Esc closes what is open first (the pause panel, a dialog), else goes back a screen, else
+      // pauses; in the main menu it asks to leave the game.
+      Click("pause", "pause, resume; close a dialog; back",
+            {"ResumeButton", "ResetNoButton", "RateNoButton", "RateExitNoButton", "btn_no", "CloseButton", "Close",
+             "OkButton", "Back_levelMode", "BackButton", "Pause_Btn", "ExitButton"},
+            {"Escape", "pad:start"}),
       WindowCommand("help", "show or hide this help", {"F1"}),
       WindowCommand("record", "start or stop recording the session", {"F9"}),
   };
   return b;
+}
+
+// Names an older bindings file may hold: an action renamed since, or "" for one that no longer
+// exists (its keys drove nothing a player could see), which is passed over without a warning.
+const std::vector<std::pair<std::string, std::string>>& KeyBindings::RenamedActions() {
+  static const std::vector<std::pair<std::string, std::string>> renamed = {
+      {"punch", "melee"},
+      {"drive", "board"},
+      {"fire_held", ""},
+  };
+  return renamed;
 }
 
 std::string KeyBindings::CanonicalKey(std::string_view written) {
@@ -153,7 +179,13 @@ void KeyBindings::Apply(std::string_view text, const std::string& label) {
       Log::Warning(where + "expected ACTION = KEY, KEY, ... but found " + Quote(trimmed) + "; the line is ignored");
       continue;
     }
-    const std::string name = Lower(Trim(std::string_view(trimmed).substr(0, eq)));
+    std::string name = Lower(Trim(std::string_view(trimmed).substr(0, eq)));
+    const auto& renamed = RenamedActions();
+    if (auto r = std::find_if(renamed.begin(), renamed.end(), [&](const auto& p) { return p.first == name; });
+        r != renamed.end()) {
+      if (r->second.empty()) continue;
+      name = r->second;
+    }
     auto action = std::find_if(actions_.begin(), actions_.end(), [&](const InputAction& a) { return a.name == name; });
     if (action == actions_.end()) {
       Log::Warning(where + "no action is called " + Quote(name) +
@@ -234,19 +266,24 @@ std::vector<const InputAction*> KeyBindings::ActionsOf(std::string_view key) con
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> KeyBindings::HelpLines() const {
+std::vector<std::pair<std::string, std::string>> KeyBindings::HelpLines(
+    const std::function<bool(const InputAction&)>& works) const {
   std::vector<std::pair<std::string, std::string>> lines;
+  auto shown = [&](const InputAction& a) { return !works || works(a); };
   for (const InputAction& a : actions_) {
+    if (!shown(a)) continue;
     const std::string keys = a.keys.empty() ? "(none)" : JoinKeys(a.keys);
-    // Two actions on the same keys (fire clicks and holds) read as one line.
+    // Two actions on the same keys (grab and board on G) read as one line.
     if (!lines.empty() && lines.back().first == keys && !a.keys.empty()) {
       lines.back().second += "; " + a.description;
     } else {
       lines.emplace_back(keys, a.description);
     }
   }
-  lines.emplace_back("left stick", "move");
-  lines.emplace_back("right stick, mouse (right button)", "look");
+  const InputAction* move = Find("move_up");
+  const InputAction* look = Find("look_up");
+  if (move && shown(*move)) lines.emplace_back("left stick", "move");
+  if (look && shown(*look)) lines.emplace_back("right stick, mouse (right button)", "look");
   return lines;
 }
 

@@ -5,8 +5,10 @@
 // the file.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -54,12 +56,17 @@ class KeyBindings {
   /// The actions bound to a canonical key name.
   std::vector<const InputAction*> ActionsOf(std::string_view key) const;
 
-  /// One line per action for the help panel: "W, Up  move forward".
-  std::vector<std::pair<std::string, std::string>> HelpLines() const;
+  /// One line per action for the help panel: "W, Up  move forward"; with `works`, only the
+  /// actions for which it holds (those that do something in the scene at hand).
+  std::vector<std::pair<std::string, std::string>> HelpLines(
+      const std::function<bool(const InputAction&)>& works = nullptr) const;
 
   /// The canonical name of a key as a player writes it ("w", "space", "PAD:A"), or "" when it
   /// names no key. Keyboard names are SDL's; pad buttons are "pad:" and SDL's button name.
   static std::string CanonicalKey(std::string_view written);
+
+  /// Action names of older files and what each is called now ("" : retired, skipped quietly).
+  static const std::vector<std::pair<std::string, std::string>>& RenamedActions();
 
  private:
   std::vector<InputAction> actions_;

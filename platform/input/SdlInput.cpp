@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/automation/ScriptRecorder.h"
 #include "platform/base/Log.h"
@@ -48,8 +49,8 @@ bool Shown(const Component& widget) {
   return !image || image->IsEnabled();
 }
 
-// What a tap could reach: a shown, clickable button.
-bool Tappable(const Button& button) { return button.IsClickable() && Shown(button); }
+// What a tap could reach: a shown, clickable button with something to call.
+bool Tappable(const Button& button) { return button.IsClickable() && Shown(button) && !button.onClick.empty(); }
 
 }  // namespace
 
@@ -361,6 +362,26 @@ bool SdlInput::CoveredOnScreen(const Button& button) const {
   if (!FindScreenRect(world_, windowSize_, button.GetGameObject(), rect)) return false;  // no layout: nothing covers
   const GameObject* top = WidgetAt(world_, windowSize_, rect.Center());
   return !top || top->FindComponentInParent<Button>() != &button;
+}
+
+std::vector<std::pair<std::string, std::string>> SdlInput::HelpLines() const {
+  // One walk over the scene (hidden objects too: a pick-up or a form may show them later).
+  std::set<std::string> buttons, held, axes;
+  world_.ForEachObject([&](GameObject& o) {
+    if (const Button* b = o.FindComponent<Button>(); b && !b->onClick.empty()) buttons.insert(o.GetName());
+    if (const HoldButton* h = o.FindComponent<HoldButton>()) held.insert(h->button);
+    if (const Joystick* j = o.FindComponent<Joystick>()) axes.insert(j->axis);
+  });
+  return bindings_.HelpLines([&](const InputAction& a) {
+    switch (a.kind) {
+      case InputActionKind::Axis: return axes.count(a.axis) > 0;
+      case InputActionKind::Hold: return held.count(a.button) > 0;
+      case InputActionKind::Click:
+        return std::any_of(a.targets.begin(), a.targets.end(), [&](const std::string& t) { return buttons.count(t) > 0; });
+      case InputActionKind::Window: return true;
+    }
+    return true;
+  });
 }
 
 GameObject* SdlInput::ClickFirstVisible(const std::vector<std::string>& targets) {

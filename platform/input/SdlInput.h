@@ -58,6 +58,10 @@ class SdlInput final : public InputService {
   GameObject* ClickFirstVisible(const std::vector<std::string>& targets);
 
   const KeyBindings& GetBindings() const { return bindings_; }
+  /// The help panel's lines: only the actions that do something in the scene at hand (a move
+  /// key where a joystick reads its axis, a button key where a button of that name has
+  /// something to call), with the keys in force.
+  std::vector<std::pair<std::string, std::string>> HelpLines() const;
 
   // InputService
   Vec2 GetAxis(std::string_view name) const override { return state_.GetAxis(name); }

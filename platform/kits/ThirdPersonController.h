@@ -54,6 +54,8 @@ class ThirdPersonController : public Behaviour {
   void Attack();
   /// A jump now if standing, as the jump button does.
   void Jump();
+  /// Whether the robot is in play: its body shown (not parked, not standing in for a vehicle).
+  bool BodyShown() const { return !body || body->IsActiveInHierarchy(); }
 
   static void Describe(TypeBuilder<ThirdPersonController>& t) {
     t.Field("moveStick", &ThirdPersonController::moveStick)
@@ -83,7 +85,6 @@ class ThirdPersonController : public Behaviour {
   }
 
  private:
-  bool BodyShown() const { return !body || body->IsActiveInHierarchy(); }
   bool Dead() const;
   bool Standing();
   /// A ledge low enough to step onto just ahead along `direction` (unit, flat).

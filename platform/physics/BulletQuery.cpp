@@ -166,4 +166,23 @@ std::optional<CastHit> BulletQuery::Cast(Vec3 origin, float radius, Vec3 directi
   return hit;
 }
 
+std::vector<Ref<Collider>> BulletQuery::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) const {
+  std::vector<Ref<Collider>> found;
+  if ((layerMask & 1u) == 0 || !(radius > 0) || !std::isfinite(radius)) return found;
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return found;
+  btSphereShape shape(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  StartOverlaps overlaps(&probe);
+  physics_.dynamics->contactTest(&probe, overlaps);
+  for (const btCollisionObject* o : overlaps.found) {
+    // A body of several parts answers with its first: enough to tell whose it is.
+    ColliderEntry* e = physics_.ColliderOf(o, -1);
+    if (!e) e = physics_.ColliderOf(o, 0);
+    found.push_back(e ? Ref<Collider>(e->collider) : Ref<Collider>());
+  }
+  return found;
+}
+
 }  // namespace engine

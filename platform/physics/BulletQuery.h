@@ -18,6 +18,7 @@ class BulletQuery final : public PhysicsQueryService {
                                  uint32_t layerMask = kAllLayers) const override;
   std::optional<CastHit> CastSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                     uint32_t layerMask = kAllLayers) const override;
+  std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers) const override;
 
  private:
   std::optional<CastHit> Cast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t mask) const;

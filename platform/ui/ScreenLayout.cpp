@@ -36,6 +36,7 @@ struct Walk {
   float scale;
   Vec2 window;
   std::vector<PlacedWidget>& out;
+  bool hiddenToo = false;
 
   ScreenRect ToScreen(const RefRect& r) const {
     ScreenRect s;
@@ -47,7 +48,7 @@ struct Walk {
   }
 
   void Visit(GameObject& o, const RefRect& parent) {
-    if (!o.IsActiveInHierarchy()) return;
+    if (!hiddenToo && !o.IsActiveInHierarchy()) return;
     // A canvas nested inside another lays out its own tree; it is walked as a root of its own.
     if (o.FindComponent<Canvas>() && o.FindComponent<Canvas>() != canvas) return;
     RefRect rect = parent;
@@ -56,6 +57,9 @@ struct Walk {
     for (std::size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], rect);
   }
 };
+
+// Of the size a window's shorter side would allow, what a window narrower than 4:3 keeps.
+constexpr float kNarrowShare = 0.75f;
 
 bool CatchesPointer(const GameObject& o) {
   auto on = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
@@ -71,15 +75,20 @@ bool CatchesPointer(const GameObject& o) {
 float CanvasScale(const Canvas& canvas, Vec2 windowSize) {
   const float rw = canvas.referenceResolution.x > 0 ? canvas.referenceResolution.x : 1280;
   const float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : 720;
-  return std::max(1e-4f, std::min(windowSize.x / rw, windowSize.y / rh));
+  // Whole down to 4:3; a narrower window (a phone held upright) keeps three quarters of what its
+  // shorter side allows, or the widgets and their texts shrink past reading. The layout then
+  // spans 960 reference pixels across, room for the play screen's rows of buttons.
+  const float fit = std::min(windowSize.x / rw, windowSize.y / rh);
+  const float readable = kNarrowShare * std::min(windowSize.x, windowSize.y) / std::min(rw, rh);
+  return std::max(1e-4f, std::max(fit, readable));
 }
 
-std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize) {
+std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize, bool hiddenToo) {
   std::vector<Canvas*> canvases;
   world.ForEachObject([&](GameObject& o) {
-    if (!o.IsActiveInHierarchy()) return;
+    if (!hiddenToo && !o.IsActiveInHierarchy()) return;
     for (Canvas* c : o.GetComponents<Canvas>()) {
-      if (c->IsActiveAndEnabled()) canvases.push_back(c);
+      if (hiddenToo || c->IsActiveAndEnabled()) canvases.push_back(c);
     }
   });
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -89,7 +98,7 @@ std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize) {
     const float scale = CanvasScale(*canvas, windowSize);
     // The canvas covers the whole window; in reference pixels that is the window over the scale.
     RefRect full{0, 0, windowSize.x / scale, windowSize.y / scale};
-    Walk walk{canvas, scale, windowSize, out};
+    Walk walk{canvas, scale, windowSize, out, hiddenToo};
     GameObject& root = canvas->GetGameObject();
     out.push_back({&root, canvas, walk.ToScreen(full), scale});
     for (std::size_t i = 0; i < root.Children().size(); ++i) walk.Visit(*root.Children()[i], full);

@@ -21,7 +21,9 @@ struct ScreenRect {
 };
 
 /// How many window pixels one reference pixel of `canvas` covers: the reference rectangle fits
-/// the window whole (the smaller of the two ratios), so nothing laid out inside it falls off.
+/// the window whole (the smaller of the two ratios) from 4:3 to any width, so nothing laid out
+/// inside it falls off; in a window narrower than 4:3 (portrait) it is never below three quarters
+/// of the shorter side over the reference's shorter side, so texts stay readable.
 float CanvasScale(const Canvas& canvas, Vec2 windowSize);
 
 /// One widget object in draw order: its canvas, its rectangle, and its depth below the canvas.
@@ -34,8 +36,9 @@ struct PlacedWidget {
 
 /// Every active object under an active canvas, in the order they draw (canvases by sort order,
 /// then creation; parents before children; later siblings over earlier ones). An object without a
-/// RectTransform takes its parent's rectangle.
-std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize);
+/// RectTransform takes its parent's rectangle. With `hiddenToo`, inactive objects and canvases
+/// are laid out as well, where they would be once shown (for checks of the content).
+std::vector<PlacedWidget> LayOutScreen(const World& world, Vec2 windowSize, bool hiddenToo = false);
 
 /// The top object under `point` that catches a pointer (an enabled Image, Button, InputField,
 /// Joystick or HoldButton on it), or nullptr. Text does not catch: a label lets a click through to

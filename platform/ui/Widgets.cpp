@@ -56,7 +56,9 @@ Vec2 Joystick::Read() const {
 
 bool HoldButton::IsHeld() const {
   if (!Visible(*this)) return false;
-  return touchHeld || GetWorld().GetServices().GetInput().IsButtonHeld(button);
+  // A tap let go before the frame (a key's quick press) still holds the button for that frame.
+  const InputService& input = GetWorld().GetServices().GetInput();
+  return touchHeld || input.IsButtonHeld(button) || input.IsButtonPressed(button);
 }
 
 }  // namespace engine

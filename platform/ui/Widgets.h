@@ -45,7 +45,8 @@ class Text : public Component {
   static constexpr const char* kTypeName = "Text";
   std::string text;
   int fontSize = 24;
-  Vec3 color{0.13f, 0.13f, 0.15f};
+  /// Light by default: the game's panels and buttons are dark or strongly coloured.
+  Vec3 color{0.96f, 0.96f, 0.97f};
   TextAlignment alignment = TextAlignment::Center;
 
   static void Describe(TypeBuilder<Text>& t) {

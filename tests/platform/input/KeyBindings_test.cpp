@@ -129,10 +129,40 @@ TEST(KeyBindings, TheHelpListsEveryActionWithTheKeysInForce) {
   EXPECT_EQ(keysFor("jump"), "Left Shift");
   EXPECT_EQ(keysFor("rockets"), "(none)");
   EXPECT_EQ(keysFor("move forward"), "W, Up");
-  EXPECT_EQ(keysFor("fire; fire, held down"), "F, Left Ctrl, pad:rightshoulder");  // one line for one set of keys
-  b.Apply("fire_held = G\n", "test");
+  EXPECT_EQ(keysFor("grab the car and throw it; get into the vehicle"), "G");  // one line for one set of keys
+  b.Apply("board = H\n", "test");
   const auto apart = b.HelpLines();
-  EXPECT_EQ(std::count_if(apart.begin(), apart.end(), [](const auto& l) { return l.second == "fire"; }), 1);
+  EXPECT_EQ(std::count_if(apart.begin(), apart.end(), [](const auto& l) { return l.second == "grab the car and throw it"; }), 1);
+}
+
+// The panel leaves out what does nothing where the player is: no move line without a joystick.
+TEST(KeyBindings, TheHelpLeavesOutTheActionsThatDoNothingHere) {
+  const KeyBindings b = KeyBindings::Defaults();
+  const auto lines = b.HelpLines([](const InputAction& a) { return a.name == "pause" || a.kind == InputActionKind::Window; });
+  std::vector<std::string> what;
+  for (const auto& line : lines) what.push_back(line.second);
+  EXPECT_EQ(what, (std::vector<std::string>{"pause, resume; close a dialog; back", "show or hide this help", "start or stop recording the session"}));
+}
+
+// A file the first session of an older version wrote: actions since renamed keep the player's
+// keys under their new names, and one that no longer exists is passed over without a word.
+TEST(KeyBindings, AnOlderFileKeepsItsKeysUnderTheNewNames) {
+  KeyBindings b = KeyBindings::Defaults();
+  LogCapture log;
+  b.Apply("punch = Z, pad:x\ndrive = H\nfire_held = F, Left Ctrl\nrockets = R\npower_snow = 4\n", "old.txt");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(KeysOf(b, "melee"), (std::vector<std::string>{"Z", "pad:x"}));
+  EXPECT_EQ(KeysOf(b, "board"), (std::vector<std::string>{"H"}));
+  EXPECT_EQ(KeysOf(b, "fire"), KeysOf(KeyBindings::Defaults(), "fire"));
+  EXPECT_EQ(b.Find("punch"), nullptr);
+  EXPECT_EQ(b.Find("fire_held"), nullptr);
+  std::vector<std::string> onZ;
+  for (const InputAction* a : b.ActionsOf("Z")) onZ.push_back(a->name);
+  EXPECT_EQ(onZ, (std::vector<std::string>{"melee"}));
+  // Written back, the file holds the new names only.
+  const std::string text = b.Format();
+  EXPECT_NE(text.find("\nmelee = Z, pad:x\n"), std::string::npos);
+  EXPECT_EQ(text.find("\npunch ="), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/ui/Layout.h"
 #include "tests/platform/input/InputFixture.h"
@@ -104,6 +106,30 @@ TEST_F(InputTest, BoundKeysClickTheirButtonsOncePerPress) {
   Key(SDL_SCANCODE_ESCAPE, false);
   Key(SDL_SCANCODE_ESCAPE, true);
   EXPECT_EQ(Player().clicks, 2);
+}
+
+// A button a scene leaves with nothing to call is passed over: the next button of the action
+// takes the key (F: the twin gun's button first, then the car's fire button).
+TEST_F(InputTest, AKeyPassesOverAButtonWithNothingToCall) {
+  GameObject& canvas = *world.Find("Canvas");
+  world.CreateObject("GoliButton", &canvas).AddComponent<Button>();
+  Button& fire = world.CreateObject("CarFireButton", &canvas).AddComponent<Button>();
+  fire.onClick.push_back(Binding{Ref<GameObject>(world.Find("Player")), "Walker.Save", Value()});
+  Key(SDL_SCANCODE_F, true);
+  EXPECT_EQ(Player().clicks, 1);
+}
+
+// F1 lists what does something in the scene: its stick moves, its buttons with calls (hidden
+// ones too, a form or a pick-up shows them), never a look key or a jump the scene has no widget for.
+TEST_F(InputTest, TheHelpListsOnlyWhatTheSceneHasAUseFor) {
+  std::vector<std::string> what;
+  for (const auto& line : input->HelpLines()) what.push_back(line.second);
+  auto has = [&](const char* d) { return std::find(what.begin(), what.end(), d) != what.end(); };
+  for (const char* shown : {"move forward", "turn into the car", "turn into the robot",
+                            "pause, resume; close a dialog; back", "show or hide this help", "move"}) {
+    EXPECT_TRUE(has(shown)) << shown;
+  }
+  for (const char* left : {"look up", "jump", "melee strike", "rockets", "look"}) EXPECT_FALSE(has(left)) << left;
 }
 
 // A press between two frames is seen by the next frame only; a press and release between two

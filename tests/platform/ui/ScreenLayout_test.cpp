@@ -9,13 +9,16 @@ namespace {
 
 using testing::UiWorld;
 
-TEST(ScreenLayout, TheReferenceLayoutFitsAnyWindowWhole) {
+// Whole from 4:3 to 21:9 and wider; upright, three quarters of the shorter side's scale.
+TEST(ScreenLayout, TheReferenceLayoutFitsLandscapeWindowsWholeAndStaysReadableUpright) {
   struct Case {
     Vec2 window;
     float scale;
   };
-  const Case cases[] = {
-      {{1280, 720}, 1}, {{640, 360}, 0.5f}, {{800, 600}, 0.625f}, {{1280, 1440}, 1}, {{2560, 720}, 1}};
+  const Case cases[] = {{{1280, 720}, 1},      {{640, 360}, 0.5f},        {{800, 600}, 0.625f},  // 4:3
+                        {{2520, 1080}, 1.5f},  {{2560, 720}, 1},          // 21:9 and wider
+                        {{720, 1280}, 0.75f},  {{1080, 2400}, 1.125f},    // phones upright
+                        {{1280, 1440}, 4.0f / 3}, {{1280, 1024}, 16.0f / 15}};  // taller than 4:3
   Canvas canvas;
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(CanvasScale(canvas, c.window), c.scale) << c.window.x << "x" << c.window.y;
