@@ -98,4 +98,36 @@ TEST_F(Installed, TheDesktopEntryAndTheMetainfoValidate) {
   }
 }
 
+TEST(DebianPackage, CarriesItsLibrariesAsDependenciesAndPlaysFromAScratchRoot) {
+  const fs::path dir = fs::temp_directory_path() / ("formshift-deb-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "root");
+  const fs::path build = fs::path(FORMSHIFT_BINARY).parent_path();
+  std::string out;
+  ASSERT_EQ(Shell("cpack -G DEB --config " + (build / "CPackConfig.cmake").string() + " -B " + (dir / "out").string(),
+                  dir / "cpack.txt", out),
+            0)
+      << out;
+  const fs::path deb = dir / "out" / "formshift_" FORMSHIFT_VERSION "_amd64.deb";
+  ASSERT_TRUE(fs::is_regular_file(deb)) << out;
+  ASSERT_EQ(Shell("dpkg-deb --field " + deb.string() + " Depends", dir / "depends.txt", out), 0) << out;
+  // Found from what the executable links, not written by hand.
+  for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libcurl4", "libbullet", "libstdc++6"}) {
+    EXPECT_NE(out.find(library), std::string::npos) << library << " in " << out;
+  }
+  // Unpacked into a root of its own, the game finds its content beside its executable.
+  ASSERT_EQ(Shell("dpkg-deb -x " + deb.string() + " " + (dir / "root").string(), dir / "x.txt", out), 0) << out;
+  const int status = Shell("cd / && env -u FORMSHIFT_CONTENT -u FORMSHIFT_SOUNDS -u FORMSHIFT_PREFS -u XDG_DATA_HOME"
+                           " -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+                               (dir / "home").string() + " " + (dir / "root" / "usr" / "bin" / "formshift").string(),
+                           dir / "demo.txt", out);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find((dir / "root" / "usr" / "share" / "formshift" / "content" / "scripts" / "demo.fsa").string() +
+                     ": passed"),
+            std::string::npos)
+      << out;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 }  // namespace
