@@ -91,6 +91,11 @@ class WindowSettings final : public engine::SettingsService {
 
   std::string GetListeningAction() const override { return listening_; }
 
+  void StopListening() override {
+    listening_.clear();
+    input_.ListenForKey(nullptr);
+  }
+
  private:
   void Heard(const std::string& key) {
     const std::string action = std::exchange(listening_, "");

@@ -119,6 +119,8 @@ int SettingsMenu::Pages() const {
 void SettingsMenu::PreviousPage() { page_ = (page_ + Pages() - 1) % Pages(); }
 void SettingsMenu::NextPage() { page_ = (page_ + 1) % Pages(); }
 
+void SettingsMenu::OnDisabled() { GetWorld().GetServices().GetSettings().StopListening(); }
+
 void SettingsMenu::Back() {
   if (!backScene.empty()) {
     GetWorld().LoadScene(backScene);

@@ -35,6 +35,9 @@ class SettingsMenu : public engine::Behaviour {
   void Start() override { Show(); }
   /// Every frame: a key heard, a change made elsewhere (the menu's mute) shows at once.
   void LateUpdate() override { Show(); }
+  /// A key waited for when the screen goes (Back, a scene load) is waited for no more, so the
+  /// next key plays the game instead of rebinding a row nobody sees.
+  void OnDisabled() override;
 
   // Bound to the screen's buttons.
   void MusicDown() { StepVolume(&engine::PlayerSettings::musicVolume, -kVolumeStep); }

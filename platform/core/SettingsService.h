@@ -37,6 +37,8 @@ class SettingsService {
   virtual bool ListenForKey(const std::string& /*action*/) { return false; }
   /// The action waiting for its key, or "".
   virtual std::string GetListeningAction() const { return ""; }
+  /// No key is waited for any more (the screen that asked has gone).
+  virtual void StopListening() {}
 
  protected:
   /// What the form does with new settings beyond keeping them.
