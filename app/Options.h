@@ -62,13 +62,13 @@ class CommandLine {
     app_.set_help_flag();
     app_.allow_extras();
     app_.get_formatter()->column_width(32);
-    app_.add_option("command", command_,
+    app_.add_option("COMMAND", command_,
                     "play: the default; plays in a window from the first scene of the build, or with --headless or "
                     "no display plays the demonstration script\n"
                     "run: formshift run --script FILE plays the script in the window at real speed; formshift run "
                     "--headless --script FILE runs it without a window, as fast as it goes\n"
                     "help: prints this text")
-        ->type_name("COMMAND");
+        ->type_name("");
     Flag("-h,--help", help_, "print this text and leave");
     Flag("--version", version_flag_, "print the version and leave");
     Text("--script", out_.script, "FILE", "the automation script (docs/automation.md)");
