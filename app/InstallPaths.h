@@ -44,7 +44,8 @@ inline std::filesystem::path ContentDir(const std::string& given) {
 inline std::filesystem::path SoundsDir(const std::filesystem::path& content) {
   if (const char* env = std::getenv("FORMSHIFT_SOUNDS"); env && *env) return env;
   std::error_code ec;
-  if (const std::filesystem::path data = DataDir(); !data.empty() && std::filesystem::is_directory(data / "sounds", ec)) {
+  if (const std::filesystem::path data = DataDir();
+      !data.empty() && std::filesystem::is_directory(data / "sounds", ec)) {
     return data / "sounds";
   }
   return content / "sounds";

@@ -4,7 +4,6 @@
 // is app/main.cpp alone, and the tests and the manual-page maker read the same parser.
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +32,8 @@ struct Options {
   std::string record;   // the window session's input is written here as a script
   bool sound = true;
   std::optional<uint64_t> seed;
-  std::string storePage;  // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
-  std::string moreGames;  // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
+  std::string storePage;            // the rate buttons' page; empty: FORMSHIFT_STORE_PAGE, else none
+  std::string moreGames;            // the more-games page; empty: FORMSHIFT_MORE_GAMES, else none
   std::string catalogueUrl;         // empty: FORMSHIFT_CATALOGUE_URL, else unset (promotion hidden)
   std::string offlineCatalogueUrl;  // empty: FORMSHIFT_OFFLINE_CATALOGUE_URL, else unset
   // The window; ignored headless. The settings file gives the defaults of these.
@@ -254,19 +253,23 @@ class CommandLine {
   }
 
   void Flag(const std::string& names, bool& target, const std::string& description) {
-    app_.add_flag(names, target, description)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.add_flag(names, target, description)
+        ->disable_flag_override()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
-  void Text(const std::string& name, std::string& target, const std::string& typeName,
-            const std::string& description) {
+  void Text(const std::string& name, std::string& target, const std::string& typeName, const std::string& description) {
     // The last one given counts, as players expect of a repeated option.
-    app_.add_option(name, target, description)->type_name(typeName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.add_option(name, target, description)
+        ->type_name(typeName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
   // CLI11's "--script: 1 required TEXT missing" and "trace was given a disallowed flag override"
   // in the game's words.
   static std::string MismatchMessage(const CLI::ArgumentMismatch& e) {
     const std::string what = e.what();
-    if (what.find("flag override") != std::string::npos) return "--" + what.substr(0, what.find(' ')) + " takes no value";
+    if (what.find("flag override") != std::string::npos)
+      return "--" + what.substr(0, what.find(' ')) + " takes no value";
     return what.substr(0, what.find(':')) + " needs a value";
   }
 

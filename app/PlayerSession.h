@@ -36,7 +36,8 @@ inline std::filesystem::path SettingsFile(const std::filesystem::path& configDir
 
 /// The bindings file in the settings folder. One found at its old place beside the store (and
 /// none in the settings folder yet) is moved there once, with a line saying so.
-inline std::filesystem::path BindingsFile(const std::filesystem::path& configDir, const std::filesystem::path& prefsPath) {
+inline std::filesystem::path BindingsFile(const std::filesystem::path& configDir,
+                                          const std::filesystem::path& prefsPath) {
   namespace fs = std::filesystem;
   const fs::path file = engine::BindingsPathIn(configDir);
   const fs::path old = engine::BindingsPathBeside(prefsPath);

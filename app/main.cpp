@@ -33,7 +33,6 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/SceneLibrary.h"
 
-
 namespace {
 
 // The settings file gives what the command line did not.
@@ -93,7 +92,8 @@ int Run(app::Options options) {
     return app::kExitCannotStart;
   }
 
-  const std::filesystem::path configDir = options.config.empty() ? engine::DefaultConfigDir() : std::filesystem::path(options.config);
+  const std::filesystem::path configDir =
+      options.config.empty() ? engine::DefaultConfigDir() : std::filesystem::path(options.config);
   const engine::PlayerSettings settings = engine::PlayerSettings::Load(app::SettingsFile(configDir));
   FillFromSettings(options, settings);
 
@@ -150,8 +150,8 @@ int Run(app::Options options) {
   // Keys, pads, sound, help and recording belong to the window; headless, scripts drive input.
   std::unique_ptr<app::PlayerSession> player;
   if (window) {
-    player = std::make_unique<app::PlayerSession>(world, *window, prefsPath, configDir, settings, app::SoundsDir(content),
-                                                  options.sound);
+    player = std::make_unique<app::PlayerSession>(world, *window, prefsPath, configDir, settings,
+                                                  app::SoundsDir(content), options.sound);
     runner.SetDeviceInput([&player](const engine::ScriptRunner::DeviceInput& in) { return player->SendDevice(in); });
   }
   if (window) {

@@ -158,8 +158,8 @@ bool PlayerSettings::Save(const std::filesystem::path& file, std::string& error)
 }
 
 const std::vector<std::pair<int, int>>& OfferedResolutions() {
-  static const std::vector<std::pair<int, int>> sizes = {
-      {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+  static const std::vector<std::pair<int, int>> sizes = {{800, 600},  {1024, 768},  {1280, 720},  {1366, 768},
+                                                         {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
   return sizes;
 }
 

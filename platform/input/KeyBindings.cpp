@@ -254,9 +254,10 @@ bool KeyBindings::SetKey(std::string_view action, const std::string& key) {
   if (CanonicalKey(key) != key || key.empty()) return false;
   for (InputAction& a : actions_) {
     if (a.name != action) continue;
-    const bool pad = key.starts_with("pad:");
-    auto same = std::find_if(a.keys.begin(), a.keys.end(), [&](const std::string& k) { return k.starts_with("pad:") == pad; });
     if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) return true;
+    const bool pad = key.starts_with("pad:");
+    auto same =
+        std::find_if(a.keys.begin(), a.keys.end(), [&](const std::string& k) { return k.starts_with("pad:") == pad; });
     if (same != a.keys.end()) {
       *same = key;
     } else {

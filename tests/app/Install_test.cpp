@@ -39,8 +39,8 @@ class Installed : public ::testing::Test {
     std::string out;
     // The build folder is the one the tested executable was built in.
     const fs::path build = fs::path(FORMSHIFT_BINARY).parent_path();
-    ASSERT_EQ(Shell("cmake --install " + build.string() + " --prefix " + (dir_ / "prefix").string(), dir_ / "install.txt",
-                    out),
+    ASSERT_EQ(Shell("cmake --install " + build.string() + " --prefix " + (dir_ / "prefix").string(),
+                    dir_ / "install.txt", out),
               0)
         << out;
   }
@@ -58,7 +58,8 @@ TEST_F(Installed, TheInstalledGameStartsFromAnotherFolderAndPlaysTheDemonstratio
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "formshift" / "content" / "scripts" / "demo.fsa"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "man" / "man6" / "formshift.6.gz"));
   for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"}) {
-    EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "icons" / "hicolor" / size / "apps" / "org.formshift.Formshift.png"))
+    EXPECT_TRUE(
+        fs::is_regular_file(prefix / "share" / "icons" / "hicolor" / size / "apps" / "org.formshift.Formshift.png"))
         << size;
   }
   // Run with no content setting, no display, a home of its own, from a folder with nothing in it.
@@ -85,9 +86,10 @@ TEST_F(Installed, TheDesktopEntryAndTheMetainfoValidate) {
             0)
       << out;
   EXPECT_EQ(out, "") << "no warnings either";
-  EXPECT_EQ(Shell("appstreamcli validate --no-net " + (share / "metainfo" / "org.formshift.Formshift.metainfo.xml").string(),
-                  dir_ / "metainfo.txt", out),
-            0)
+  EXPECT_EQ(
+      Shell("appstreamcli validate --no-net " + (share / "metainfo" / "org.formshift.Formshift.metainfo.xml").string(),
+            dir_ / "metainfo.txt", out),
+      0)
       << out;
   const std::string metainfo = ReadAll(share / "metainfo" / "org.formshift.Formshift.metainfo.xml");
   EXPECT_NE(metainfo.find("<release version=\"" FORMSHIFT_VERSION "\""), std::string::npos);
@@ -112,15 +114,17 @@ TEST(DebianPackage, CarriesItsLibrariesAsDependenciesAndPlaysFromAScratchRoot) {
   ASSERT_TRUE(fs::is_regular_file(deb)) << out;
   ASSERT_EQ(Shell("dpkg-deb --field " + deb.string() + " Depends", dir / "depends.txt", out), 0) << out;
   // Found from what the executable links, not written by hand.
-  for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libcurl4", "libbullet", "libstdc++6"}) {
+  for (const char* library :
+       {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libcurl4", "libbullet", "libstdc++6"}) {
     EXPECT_NE(out.find(library), std::string::npos) << library << " in " << out;
   }
   // Unpacked into a root of its own, the game finds its content beside its executable.
   ASSERT_EQ(Shell("dpkg-deb -x " + deb.string() + " " + (dir / "root").string(), dir / "x.txt", out), 0) << out;
-  const int status = Shell("cd / && env -u FORMSHIFT_CONTENT -u FORMSHIFT_SOUNDS -u FORMSHIFT_PREFS -u XDG_DATA_HOME"
-                           " -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
-                               (dir / "home").string() + " " + (dir / "root" / "usr" / "bin" / "formshift").string(),
-                           dir / "demo.txt", out);
+  const int status = Shell(
+      "cd / && env -u FORMSHIFT_CONTENT -u FORMSHIFT_SOUNDS -u FORMSHIFT_PREFS -u XDG_DATA_HOME"
+      " -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+          (dir / "home").string() + " " + (dir / "root" / "usr" / "bin" / "formshift").string(),
+      dir / "demo.txt", out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find((dir / "root" / "usr" / "share" / "formshift" / "content" / "scripts" / "demo.fsa").string() +
                      ": passed"),

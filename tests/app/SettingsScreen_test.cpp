@@ -42,11 +42,12 @@ class SettingsScreen : public ::testing::Test {
     const fs::path file = dir_ / ("s" + std::to_string(n) + ".fsa");
     const fs::path log = dir_ / ("out" + std::to_string(n++) + ".txt");
     std::ofstream(file) << script;
-    const std::string cmd = "cd " + dir_.string() +
-                            " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
-                            FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " +
-                            (dir_ / "prefs.db").string() + " --config " + (dir_ / "config").string() + " --scene " +
-                            scene + " --no-vsync " + more + " >" + log.string() + " 2>&1";
+    const std::string cmd =
+        "cd " + dir_.string() +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+        FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " + (dir_ / "prefs.db").string() +
+        " --config " + (dir_ / "config").string() + " --scene " + scene + " --no-vsync " + more + " >" + log.string() +
+        " 2>&1";
     const int raw = std::system(cmd.c_str());
     out = ReadAll(log);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -84,7 +85,8 @@ TEST_F(SettingsScreen, VolumeSizeAndAKeyChangedByAPlayerHoldAtOnceAndAfterAResta
                  "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  C\"\n"
                  "click SettingsPanel/Keys/Row4\n"
                  "frames 1\n"
-                 "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  press the new key or button (Esc keeps it)\"\n"
+                 "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  press the new key or button (Esc "
+                 "keeps it)\"\n"
                  "key N\n"
                  "frames 2\n"
                  "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  N\"\n",
@@ -126,22 +128,21 @@ TEST_F(SettingsScreen, VolumeSizeAndAKeyChangedByAPlayerHoldAtOnceAndAfterAResta
 TEST_F(SettingsScreen, ThePauseOpensItOverTheLevelAndBackReturnsToThePause) {
   std::string out;
   ASSERT_EQ(Play("GamePlay",
-                 std::string(kStartLevel) +
-                     "click PlayHud/Pause_Btn\n"
-                     "frames 2\n"
-                     "expect active PlayHud/MPause_canvas\n"
-                     "click PlayHud/MPause_canvas/SettingsButton\n"
-                     "frames 2\n"
-                     "expect active PlayHud/SettingsPanel\n"
-                     "click PlayHud/SettingsPanel/Shadows/Change\n"
-                     "frames 2\n"
-                     "expect text PlayHud/SettingsPanel/Shadows/Change/Value \"Off\"\n"
-                     "screenshot pause-settings.png\n"
-                     "click PlayHud/SettingsPanel/BackButton\n"
-                     "frames 2\n"
-                     "expect inactive PlayHud/SettingsPanel\n"
-                     "expect active PlayHud/MPause_canvas\n"
-                     "expect scene GamePlay\n",
+                 std::string(kStartLevel) + "click PlayHud/Pause_Btn\n"
+                                            "frames 2\n"
+                                            "expect active PlayHud/MPause_canvas\n"
+                                            "click PlayHud/MPause_canvas/SettingsButton\n"
+                                            "frames 2\n"
+                                            "expect active PlayHud/SettingsPanel\n"
+                                            "click PlayHud/SettingsPanel/Shadows/Change\n"
+                                            "frames 2\n"
+                                            "expect text PlayHud/SettingsPanel/Shadows/Change/Value \"Off\"\n"
+                                            "screenshot pause-settings.png\n"
+                                            "click PlayHud/SettingsPanel/BackButton\n"
+                                            "frames 2\n"
+                                            "expect inactive PlayHud/SettingsPanel\n"
+                                            "expect active PlayHud/MPause_canvas\n"
+                                            "expect scene GamePlay\n",
                  out),
             0)
       << out;

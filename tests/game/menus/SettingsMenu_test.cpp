@@ -87,7 +87,8 @@ class TenActions final : public engine::SettingsService {
  public:
   std::vector<engine::BindingRow> GetBindings() const override {
     std::vector<engine::BindingRow> rows;
-    for (int i = 0; i < 10; ++i) rows.push_back({"a" + std::to_string(i), "action " + std::to_string(i), {"F" + std::to_string(i + 2)}});
+    for (int i = 0; i < 10; ++i)
+      rows.push_back({"a" + std::to_string(i), "action " + std::to_string(i), {"F" + std::to_string(i + 2)}});
     return rows;
   }
   bool ListenForKey(const std::string& action) override {

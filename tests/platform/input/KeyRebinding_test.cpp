@@ -14,10 +14,10 @@ TEST(KeyRebinding, ANewKeyReplacesTheFirstOfItsKindOnly) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"jump", "N", {"N", "pad:a"}},             // a key replaces the key, the pad button stays
-      {"jump", "pad:y", {"Space", "pad:y"}},     // a pad button replaces the pad button
-      {"to_car", "pad:x", {"C", "pad:x"}},       // a kind the action had none of is added
-      {"move_up", "Up", {"W", "Up"}},            // a key it already has changes nothing
+      {"jump", "N", {"N", "pad:a"}},          // a key replaces the key, the pad button stays
+      {"jump", "pad:y", {"Space", "pad:y"}},  // a pad button replaces the pad button
+      {"to_car", "pad:x", {"C", "pad:x"}},    // a kind the action had none of is added
+      {"move_up", "Up", {"W", "Up"}},         // a key it already has changes nothing
       {"move_up", "Keypad 8", {"Keypad 8", "Up"}},
   };
   for (const Case& c : cases) {
@@ -37,7 +37,8 @@ TEST(KeyRebinding, ANewKeyReplacesTheFirstOfItsKindOnly) {
 }
 
 TEST(KeyRebinding, TheFileLivesInTheSettingsFolder) {
-  EXPECT_EQ(BindingsPathIn("/home/p/.config/formshift"), std::filesystem::path("/home/p/.config/formshift/bindings.txt"));
+  EXPECT_EQ(BindingsPathIn("/home/p/.config/formshift"),
+            std::filesystem::path("/home/p/.config/formshift/bindings.txt"));
 }
 
 // The settings screen's wait for a key: the next key or pad button goes to it, not to the game.
