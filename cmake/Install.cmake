@@ -53,6 +53,13 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/${FORMSHIFT_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/dist/${FORMSHIFT_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS formshift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A shared build (the sanitized CI run) installs the game's own libraries beside each other and
+# points the executable at them, so the installed game starts there too.
+if(BUILD_SHARED_LIBS)
+  install(TARGETS ${FORMSHIFT_ALL_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/formshift)
+  set_target_properties(${FORMSHIFT_ALL_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(formshift PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/formshift")
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/formshift/content)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds/ DESTINATION ${CMAKE_INSTALL_DATADIR}/formshift/sounds
   PATTERN made EXCLUDE)
