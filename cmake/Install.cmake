@@ -70,8 +70,9 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${CMAKE_BINARY_DIR}/man/formshift.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package: its run-time dependencies come from the libraries the executable links
-# (dpkg-shlibdeps), plus the font the texts are drawn with and Mesa's drivers, which it loads
-# at run time.
+# (dpkg-shlibdeps), plus what is opened at run time and so never linked: the font the texts are
+# drawn with, the GL and EGL libraries SDL loads for its window (EGL for the offscreen driver)
+# and Mesa's drivers.
 set(CPACK_PACKAGE_NAME formshift)
 set(CPACK_PACKAGE_VENDOR "Formshift team")
 set(CPACK_PACKAGE_CONTACT "Formshift team <team@formshift.org>")
@@ -85,7 +86,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FORMSHIFT_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libgl1-mesa-dri")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -118,6 +118,8 @@ TEST(DebianPackage, CarriesItsLibrariesAsDependenciesAndPlaysFromAScratchRoot) {
        {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libcurl4", "libbullet", "libstdc++6"}) {
     EXPECT_NE(out.find(library), std::string::npos) << library << " in " << out;
   }
+  // And what SDL opens for its window, which no link shows.
+  EXPECT_NE(out.find("libgl1,"), std::string::npos) << out;
   // Unpacked into a root of its own, the game finds its content beside its executable.
   ASSERT_EQ(Shell("dpkg-deb -x " + deb.string() + " " + (dir / "root").string(), dir / "x.txt", out), 0) << out;
   const int status = Shell(
