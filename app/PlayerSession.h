@@ -1,7 +1,8 @@
 #pragma once
 // The player's side of a window session: keys, pads, mouse and touch (SdlInput, with the
-// bindings file beside the store), sound, the F1 help panel, and recording (--record FILE, or
-// F9). Header-only: the executable is app/main.cpp and what it includes.
+// bindings file in the settings folder), the settings screen's changes, sound, the F1 help
+// panel, and recording (--record FILE, or F9). Header-only: the executable is app/main.cpp and
+// what it includes.
 
 #include <SDL.h>
 
@@ -11,40 +12,125 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/SoundSystem.h"
 #include "platform/automation/ScriptRecorder.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SettingsService.h"
 #include "platform/core/World.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/HelpPanel.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/ui/ScreenLayout.h"
-
-#ifndef FORMSHIFT_SOUNDS_DIR
-#define FORMSHIFT_SOUNDS_DIR ""
-#endif
 
 namespace app {
 
-/// Where the clips are: $FORMSHIFT_SOUNDS, else the build's folder (scripts/make-sounds), else
-/// content/sounds.
-inline std::filesystem::path SoundsDir(const std::filesystem::path& content) {
-  if (const char* env = std::getenv("FORMSHIFT_SOUNDS"); env && *env) return env;
+/// The settings file in the settings folder.
+inline std::filesystem::path SettingsFile(const std::filesystem::path& configDir) { return configDir / "settings.txt"; }
+
+/// The bindings file in the settings folder. One found at its old place beside the store (and
+/// none in the settings folder yet) is moved there once, with a line saying so.
+inline std::filesystem::path BindingsFile(const std::filesystem::path& configDir,
+                                          const std::filesystem::path& prefsPath) {
+  namespace fs = std::filesystem;
+  const fs::path file = engine::BindingsPathIn(configDir);
+  const fs::path old = engine::BindingsPathBeside(prefsPath);
   std::error_code ec;
-  if (std::filesystem::is_directory(FORMSHIFT_SOUNDS_DIR, ec)) return FORMSHIFT_SOUNDS_DIR;
-  return content / "sounds";
+  fs::create_directories(configDir, ec);
+  if (old == file || fs::exists(file, ec) || !fs::is_regular_file(old, ec)) return file;
+  fs::rename(old, file, ec);
+  if (ec) {
+    // Another file system: copied, then the old one goes.
+    ec.clear();
+    fs::copy_file(old, file, ec);
+    if (!ec) fs::remove(old, ec);
+  }
+  if (ec) {
+    engine::Log::Warning("the key bindings at " + old.string() + " could not be moved to " + file.string() + " (" +
+                         ec.message() + "); they are read from there this run");
+    return old;
+  }
+  engine::Log::Info("the key bindings moved from " + old.string() + " to " + file.string());
+  return file;
 }
+
+/// The window's form of the settings: a change also resizes the window, fills the screen or
+/// leaves it, turns the shadows on or off, and a key heard on the settings screen rebinds its
+/// action and is saved to the bindings file. Only what changed is applied, so a size given on
+/// the command line stays until the player picks one.
+class WindowSettings final : public engine::SettingsService {
+ public:
+  WindowSettings(engine::GameWindow& window, engine::SdlInput& input, std::filesystem::path bindingsFile)
+      : window_(window), input_(input), bindingsFile_(std::move(bindingsFile)) {}
+
+  void Start(std::filesystem::path file, const engine::PlayerSettings& loaded) {
+    SetFile(std::move(file), loaded);
+    applied_ = Get();
+  }
+
+  std::vector<engine::BindingRow> GetBindings() const override {
+    std::vector<engine::BindingRow> rows;
+    for (const engine::InputAction& a : input_.GetBindings().Actions()) {
+      if (a.kind == engine::InputActionKind::Window) continue;
+      rows.push_back({a.name, a.description, a.keys});
+    }
+    return rows;
+  }
+
+  bool ListenForKey(const std::string& action) override {
+    if (!input_.GetBindings().Find(action)) return false;
+    listening_ = action;
+    input_.ListenForKey([this](const std::string& key) { Heard(key); });
+    return true;
+  }
+
+  std::string GetListeningAction() const override { return listening_; }
+
+  void StopListening() override {
+    listening_.clear();
+    input_.ListenForKey(nullptr);
+  }
+
+ private:
+  void Heard(const std::string& key) {
+    const std::string action = std::exchange(listening_, "");
+    if (key.empty()) return;  // Escape: nothing changes
+    engine::KeyBindings bindings = input_.GetBindings();
+    if (!bindings.SetKey(action, key)) return;
+    std::string error;
+    if (!bindings.Save(bindingsFile_, error)) engine::Log::Warning(error + "; the key holds for this run only");
+    engine::Log::Info(action + " is now on " + key);
+    input_.SetBindings(std::move(bindings));
+  }
+
+  void Apply(const engine::PlayerSettings& s) override {
+    if (s.width != applied_.width || s.height != applied_.height) window_.GetWindow().SetSize(s.width, s.height);
+    if (s.fullscreen != applied_.fullscreen) window_.GetWindow().SetFullscreen(s.fullscreen);
+    if (s.shadows != applied_.shadows) window_.GetSceneDrawer().SetShadows(s.shadows);
+    applied_ = s;
+  }
+
+  engine::GameWindow& window_;
+  engine::SdlInput& input_;
+  std::filesystem::path bindingsFile_;
+  engine::PlayerSettings applied_;
+  std::string listening_;
+};
 
 class PlayerSession {
  public:
+  /// `configDir` holds the bindings and the settings file (`settings` as read from it).
   PlayerSession(engine::World& world, engine::GameWindow& window, const std::filesystem::path& prefsPath,
+                const std::filesystem::path& configDir, const engine::PlayerSettings& settings,
                 const std::filesystem::path& soundsDir, bool sound)
       : world_(world), window_(window), storeDir_(prefsPath.parent_path()) {
-    const std::filesystem::path bindingsFile = engine::BindingsPathBeside(prefsPath);
+    const std::filesystem::path bindingsFile = BindingsFile(configDir, prefsPath);
     std::error_code ec;
     const bool hadFile = std::filesystem::exists(bindingsFile, ec);
     engine::KeyBindings bindings = engine::KeyBindings::Load(bindingsFile);
@@ -52,6 +138,8 @@ class PlayerSession {
     std::string error;
     if (!hadFile && !bindings.Save(bindingsFile, error)) engine::Log::Info(error);
     input_ = &world_.GetServices().SetInput(std::make_unique<engine::SdlInput>(world_, std::move(bindings)));
+    auto& changes = world_.GetServices().SetSettings(std::make_unique<WindowSettings>(window_, *input_, bindingsFile));
+    changes.Start(SettingsFile(configDir), settings);
 
     if (sound) {
       sound_ = engine::SoundSystem::Open(world_, soundsDir, error);
@@ -87,7 +175,10 @@ class PlayerSession {
     window_.SetGuiHook(nullptr);
     window_.GetPointer().onClick = nullptr;
     window_.GetPointer().onType = nullptr;
-    // The headless input takes over again before this one goes.
+    // The headless input and settings take over again before these go.
+    const engine::PlayerSettings kept = world_.GetServices().GetSettings().Get();
+    const std::filesystem::path file = world_.GetServices().GetSettings().GetFile();
+    world_.GetServices().SetSettings(std::make_unique<engine::SettingsService>()).SetFile(file, kept);
     world_.GetServices().SetInput(std::make_unique<engine::HeadlessInput>(world_));
   }
 

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/InstallPaths.h"
 #include "app/Options.h"
 #include "app/PlayerSession.h"
+#include "app/Version.h"
 #include "game/GameTypes.h"
 #include "game/menus/StoreLinks.h"
 #include "game/promo/CatalogueSettings.h"
@@ -20,6 +22,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
+#include "platform/core/PlayerSettings.h"
 #include "platform/core/World.h"
 #include "platform/nav/DetourNavigation.h"
 #include "platform/net/SystemReachability.h"
@@ -30,16 +33,14 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/SceneLibrary.h"
 
-#ifndef FORMSHIFT_CONTENT_DIR
-#define FORMSHIFT_CONTENT_DIR "content"
-#endif
-
 namespace {
 
-std::filesystem::path ContentDir(const app::Options& options) {
-  if (!options.content.empty()) return options.content;
-  if (const char* env = std::getenv("FORMSHIFT_CONTENT"); env && *env) return env;
-  return FORMSHIFT_CONTENT_DIR;
+// The settings file gives what the command line did not.
+void FillFromSettings(app::Options& options, const engine::PlayerSettings& s) {
+  if (!options.Given("--width")) options.width = s.width;
+  if (!options.Given("--height")) options.height = s.height;
+  if (!options.Given("--fullscreen") && !options.Given("--windowed")) options.fullscreen = s.fullscreen;
+  if (!options.Given("--shadows") && !options.Given("--no-shadows")) options.shadows = s.shadows;
 }
 
 std::string SettingOrEnv(const std::string& given, const char* variable) {
@@ -82,14 +83,19 @@ std::unique_ptr<engine::GameWindow> OpenWindow(engine::World& world, const app::
   return window;
 }
 
-int Run(const app::Options& options) {
-  const std::filesystem::path content = ContentDir(options);
+int Run(app::Options options) {
+  const std::filesystem::path content = app::ContentDir(options.content);
   std::error_code ec;
   if (!std::filesystem::is_directory(content, ec)) {
     std::cerr << "formshift: no content folder at " << content.string()
               << " (give --content DIR or set FORMSHIFT_CONTENT)\n";
     return app::kExitCannotStart;
   }
+
+  const std::filesystem::path configDir =
+      options.config.empty() ? engine::DefaultConfigDir() : std::filesystem::path(options.config);
+  const engine::PlayerSettings settings = engine::PlayerSettings::Load(app::SettingsFile(configDir));
+  FillFromSettings(options, settings);
 
   game::RegisterGameTypes();
   game::StoreLinks::storePage = SettingOrEnv(options.storePage, "FORMSHIFT_STORE_PAGE");
@@ -128,6 +134,7 @@ int Run(const app::Options& options) {
   std::unique_ptr<engine::PrefStore> prefs = engine::SqlitePrefStore::Open(prefsPath);
   const bool prefsSaved = prefs->SavesChanges();
   world.SetPrefs(std::move(prefs));
+  world.GetServices().GetSettings().SetFile(app::SettingsFile(configDir), settings);
   if (options.seed) world.GetRandom().Seed(*options.seed);
   world.GetServices().SetReachability(std::make_unique<engine::SystemReachability>());
   game::CatalogueSettings::catalogueUrl = options.catalogueUrl;
@@ -143,7 +150,8 @@ int Run(const app::Options& options) {
   // Keys, pads, sound, help and recording belong to the window; headless, scripts drive input.
   std::unique_ptr<app::PlayerSession> player;
   if (window) {
-    player = std::make_unique<app::PlayerSession>(world, *window, prefsPath, app::SoundsDir(content), options.sound);
+    player = std::make_unique<app::PlayerSession>(world, *window, prefsPath, configDir, settings,
+                                                  app::SoundsDir(content), options.sound);
     runner.SetDeviceInput([&player](const engine::ScriptRunner::DeviceInput& in) { return player->SendDevice(in); });
   }
   if (window) {
@@ -181,7 +189,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;
-  const bool parsed = app::ParseOptions(args, options, error);
+  app::CommandLine line(options, FORMSHIFT_VERSION);
+  const bool parsed = line.Parse(args, error);
   app::AddCatalogueAddressesFromEnvironment(options);
   if (!parsed) {
     std::cerr << "formshift: " << error << "\n"
@@ -189,7 +198,11 @@ int main(int argc, char** argv) {
     return app::kExitCannotStart;
   }
   if (options.mode == app::Options::Mode::Help) {
-    std::cout << app::Usage();
+    std::cout << line.Help();
+    return 0;
+  }
+  if (options.mode == app::Options::Mode::Version) {
+    std::cout << "formshift " << FORMSHIFT_VERSION << "\n";
     return 0;
   }
   return Run(options);

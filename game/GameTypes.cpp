@@ -83,6 +83,7 @@
 #include "game/menus/LoadingHandling.h"
 #include "game/menus/LocalizedText.h"
 #include "game/menus/MenuLanguage.h"
+#include "game/menus/SettingsMenu.h"
 #include "game/menus/exit_setting.h"
 #include "game/menus/loading_handler.h"
 #include "game/profile/Profile_Picture.h"
@@ -181,6 +182,8 @@ void RegisterGameTypes() {
   r.Register<GotoUrl>();
   r.Register<LocalizedText>();
   r.Register<MenuLanguage>();
+  r.Register<SettingsMenu>();
+  r.Register<OpenSettings>();
   r.Register<inapppurchase11>();
   r.Register<inapppurchase>();
   r.Register<animationsetting>();

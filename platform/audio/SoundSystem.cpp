@@ -91,7 +91,10 @@ SoundSystem::~SoundSystem() {
 
 int SoundSystem::Volume(const AudioSource& source) const {
   const float listener = world_.GetServices().GetAudioListener().GetVolume();
-  const float v = std::clamp(std::isnan(source.volume) ? 0.0f : source.volume, 0.0f, 1.0f) * listener;
+  // The player's two volumes: the music object's (tag "Music") and every other sound's.
+  const PlayerSettings& settings = world_.GetServices().GetSettings().Get();
+  const float group = source.GetGameObject().CompareTag("Music") ? settings.musicVolume : settings.effectsVolume;
+  const float v = std::clamp(std::isnan(source.volume) ? 0.0f : source.volume, 0.0f, 1.0f) * listener * group;
   return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 

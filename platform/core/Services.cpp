@@ -11,7 +11,8 @@ Services::Services(const World& world)
       reachability_(std::make_unique<HeadlessReachability>()),
       linkOpener_(std::make_unique<HeadlessLinkOpener>()),
       quit_(std::make_unique<HeadlessQuit>()),
-      screenSleep_(std::make_unique<HeadlessScreenSleep>()) {}
+      screenSleep_(std::make_unique<HeadlessScreenSleep>()),
+      settings_(std::make_unique<SettingsService>()) {}
 
 Services::~Services() = default;
 

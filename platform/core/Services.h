@@ -1,6 +1,7 @@
 #pragma once
 // What behaviours ask of the platform, in one place of the world: physics queries, navigation,
-// input, the listener volume, the clock, reachability, opening a link, quitting, screen sleep.
+// input, the listener volume, the clock, reachability, opening a link, quitting, screen sleep,
+// the player's settings.
 // Each starts in its headless form (deterministic, set by tests and scripts); the window,
 // physics and network replace them with real ones while the world runs.
 
@@ -17,6 +18,7 @@
 #include "platform/core/QuitService.h"
 #include "platform/core/ReachabilityService.h"
 #include "platform/core/ScreenSleepService.h"
+#include "platform/core/SettingsService.h"
 
 namespace engine {
 
@@ -42,6 +44,7 @@ class Services {
   LinkOpenerService& GetLinkOpener() const { return *linkOpener_; }
   QuitService& GetQuit() const { return *quit_; }
   ScreenSleepService& GetScreenSleep() const { return *screenSleep_; }
+  SettingsService& GetSettings() const { return *settings_; }
 
   template <class T>
   T& SetPhysics(std::unique_ptr<T> s) {
@@ -83,6 +86,10 @@ class Services {
   T& SetScreenSleep(std::unique_ptr<T> s) {
     return Install(screenSleep_, std::move(s));
   }
+  template <class T>
+  T& SetSettings(std::unique_ptr<T> s) {
+    return Install(settings_, std::move(s));
+  }
 
  private:
   template <class Slot, class T>
@@ -103,6 +110,7 @@ class Services {
   std::unique_ptr<LinkOpenerService> linkOpener_;
   std::unique_ptr<QuitService> quit_;
   std::unique_ptr<ScreenSleepService> screenSleep_;
+  std::unique_ptr<SettingsService> settings_;
 };
 
 }  // namespace engine

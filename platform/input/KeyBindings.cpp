@@ -287,6 +287,26 @@ std::vector<std::pair<std::string, std::string>> KeyBindings::HelpLines(
   return lines;
 }
 
+bool KeyBindings::SetKey(std::string_view action, const std::string& key) {
+  if (CanonicalKey(key) != key || key.empty()) return false;
+  for (InputAction& a : actions_) {
+    if (a.name != action) continue;
+    if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) return true;
+    const bool pad = key.starts_with("pad:");
+    auto same =
+        std::find_if(a.keys.begin(), a.keys.end(), [&](const std::string& k) { return k.starts_with("pad:") == pad; });
+    if (same != a.keys.end()) {
+      *same = key;
+    } else {
+      a.keys.push_back(key);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::filesystem::path BindingsPathIn(const std::filesystem::path& configDir) { return configDir / "bindings.txt"; }
+
 std::filesystem::path BindingsPathBeside(const std::filesystem::path& prefsFile) {
   return prefsFile.parent_path() / "bindings.txt";
 }

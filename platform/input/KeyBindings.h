@@ -1,7 +1,7 @@
 #pragma once
 // Which key, pad button or trigger does what. Each action has a fixed kind (push a joystick, hold
 // an input button, click an on-screen button, or a window command such as the help panel) and a
-// list of keys a player may change in a settings file beside the store. docs/input.md describes
+// list of keys a player may change on the settings screen or in the settings folder's file. docs/input.md describes
 // the file.
 
 #include <filesystem>
@@ -52,6 +52,10 @@ class KeyBindings {
   bool Save(const std::filesystem::path& file, std::string& error) const;
 
   const std::vector<InputAction>& Actions() const { return actions_; }
+  /// Makes `key` (canonical) the action's first key of its kind (a pad button replaces the first
+  /// pad button, any other key the first keyboard key; one the action has none of is added).
+  /// False when no action has that name or the key is no key.
+  bool SetKey(std::string_view action, const std::string& key);
   const InputAction* Find(std::string_view name) const;
   /// The actions bound to a canonical key name.
   std::vector<const InputAction*> ActionsOf(std::string_view key) const;
@@ -72,7 +76,10 @@ class KeyBindings {
   std::vector<InputAction> actions_;
 };
 
-/// The settings file beside the store: `bindings.txt` in the store's folder.
+/// Where the bindings were kept before they moved to the settings folder: `bindings.txt` in the
+/// store's folder.
 std::filesystem::path BindingsPathBeside(const std::filesystem::path& prefsFile);
+/// The bindings file in the player's settings folder.
+std::filesystem::path BindingsPathIn(const std::filesystem::path& configDir);
 
 }  // namespace engine

@@ -72,6 +72,12 @@ SdlInput::~SdlInput() {
 bool SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN: {
+      if (listener_ && !e.key.repeat) {
+        const std::string key = ScancodeKey(e.key.keysym.scancode);
+        if (key.empty()) return true;
+        Heard(e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? "" : key);
+        return true;
+      }
       if (e.key.repeat) return !bindings_.ActionsOf(ScancodeKey(e.key.keysym.scancode)).empty();
       const std::string key = ScancodeKey(e.key.keysym.scancode);
       if (key.empty() || bindings_.ActionsOf(key).empty()) return false;
@@ -112,6 +118,10 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN: {
       const std::string key = PadKey(e.cbutton.button);
+      if (listener_) {
+        if (!key.empty()) Heard(key);
+        return true;
+      }
       if (!key.empty()) KeyDown(key);
       return true;
     }
@@ -264,6 +274,18 @@ void SdlInput::TouchUp(const std::string& id) {
     touchAxes_[t.axis] = Vec2{};
     UpdateAxis(t.axis);
   }
+}
+
+void SdlInput::SetBindings(KeyBindings bindings) {
+  ReleaseAll();
+  bindings_ = std::move(bindings);
+}
+
+void SdlInput::Heard(const std::string& key) {
+  // Taken out first: the listener may listen again or change the bindings.
+  auto heard = std::move(listener_);
+  listener_ = nullptr;
+  heard(key);
 }
 
 void SdlInput::ReleaseAll() {

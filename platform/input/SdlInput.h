@@ -62,6 +62,12 @@ class SdlInput final : public InputService {
   /// key where a joystick reads its axis, a button key where a button of that name has
   /// something to call), with the keys in force.
   std::vector<std::pair<std::string, std::string>> HelpLines() const;
+  /// New bindings from the next event on; what the old ones held is let go first.
+  void SetBindings(KeyBindings bindings);
+  /// The next key or pad button pressed goes to `heard` (its canonical name, or "" for Escape,
+  /// which cancels) instead of the game; null stops listening.
+  void ListenForKey(std::function<void(const std::string& key)> heard) { listener_ = std::move(heard); }
+  bool IsListening() const { return static_cast<bool>(listener_); }
 
   // InputService
   Vec2 GetAxis(std::string_view name) const override { return state_.GetAxis(name); }
@@ -77,6 +83,7 @@ class SdlInput final : public InputService {
   bool SetPointer(Vec2 position, bool down) override;
 
  private:
+  void Heard(const std::string& key);
   void KeyDown(const std::string& key);
   void KeyUp(const std::string& key);
   /// A source (a key, a pad button, a script) holds or lets go of an input button.
@@ -97,6 +104,7 @@ class SdlInput final : public InputService {
 
   World& world_;
   KeyBindings bindings_;
+  std::function<void(const std::string&)> listener_;
   HeadlessInput state_;
   ScriptRecorder* recorder_ = nullptr;
   Vec2 windowSize_{1280, 720};

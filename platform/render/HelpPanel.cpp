@@ -18,7 +18,7 @@ void DrawHelpPanel(const std::vector<std::pair<std::string, std::string>>& lines
   const float height = ImGui::GetFont()->FontSize * ImGui::GetIO().FontGlobalScale;
   const float wanted = std::clamp(screen.y / 38.0f, 11.0f, 20.0f);
   ImGui::SetWindowFontScale(height > 0 ? wanted / height : 1);
-  ImGui::TextUnformatted("Keys in force   (F1 closes; change them in bindings.txt beside the saved progress)");
+  ImGui::TextUnformatted("Keys in force   (F1 closes; change them on the settings screen or in bindings.txt)");
   ImGui::Separator();
   // Two lists side by side, so the whole of it stays on a small screen.
   const std::size_t half = (lines.size() + 1) / 2;

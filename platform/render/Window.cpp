@@ -67,6 +67,12 @@ Vec2 Window::GetSize() const {
 
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
+void Window::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

@@ -38,6 +38,9 @@ class Window {
   Vec2 GetSize() const;
   /// Changes the window's size; the drawable follows at once.
   void SetSize(int width, int height);
+  /// Fills the screen the window is on (at the desktop's own mode), or goes back to a window.
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
   /// The next waiting event, false when none is left.
   bool PollEvent(SDL_Event& event);
   /// Shows the frame drawn since the last call.

@@ -80,7 +80,7 @@ class FormshiftBinary : public ::testing::Test {
     fs::path err = dir_ / ("err" + std::to_string(n++) + ".txt");
     std::string cmd = "cd " + Shell(dir_.string()) +
                       " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u FORMSHIFT_STORE_PAGE -u FORMSHIFT_MORE_GAMES"
-                      " -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+                      " -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
                       Shell((dir_ / "home").string()) + " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args +
                       " </dev/null >" + Shell(out.string()) + " 2>" + Shell(err.string());
     int raw = std::system(cmd.c_str());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,93 @@ TEST(Options, RecordingAndSound) {
   for (const char* listed : {"--record FILE", "--no-sound", "F1", "F9", "bindings.txt"}) {
     EXPECT_NE(Usage().find(listed), std::string::npos) << listed;
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// What a value option is given in the check below, by the name its help line shows.
+std::string SampleValue(const std::string& typeName) {
+  if (typeName == "N") return "800";
+  if (typeName == "URL") return "https://store.example/formshift";
+  if (typeName == "NAME|N") return "GamePlay";
+  return "a.fsa";  // FILE, PATH, DIR
+}
+
+TEST(Options, HelpListsExactlyWhatTheParserAccepts) {
+  Options unused;
+  CommandLine line(unused, "1.2.3");
+  const std::string help = line.Help();
+  // Every "-x" or "--name" that opens a line of the help, with the value name after it.
+  std::vector<std::pair<std::string, std::string>> listed;
+  std::istringstream lines(help);
+  for (std::string text; std::getline(lines, text);) {
+    std::istringstream words(text);
+    std::string first, second;
+    words >> first >> second;
+    if (!first.starts_with("-")) continue;
+    std::string names = first;
+    std::string value = second.starts_with("-") || second.empty() || !std::isupper(second[0]) ? "" : second;
+    std::istringstream split(names);
+    for (std::string name; std::getline(split, name, ',');) listed.emplace_back(name, value);
+  }
+  std::vector<std::string> listedNames;
+  for (const auto& [name, value] : listed) listedNames.push_back(name);
+  EXPECT_EQ(listedNames, line.OptionNames()) << help;
+  for (const auto& [name, value] : listed) {
+    std::vector<std::string> args = {name};
+    if (!value.empty()) args.push_back(SampleValue(value));
+    Options o;
+    std::string error;
+    // --fullscreen beside --windowed is refused as a pair, never alone.
+    EXPECT_TRUE(ParseOptions(args, o, error)) << name << ": " << error;
+    EXPECT_TRUE(o.Given(name) || name == "-h") << name;
+  }
+  for (const char* command : {"play", "run", "help"}) EXPECT_NE(help.find(std::string(command) + ":"), std::string::npos);
+  Options o;
+  std::string error;
+  EXPECT_FALSE(ParseOptions({"--store-url", "https://a"}, o, error));
+  EXPECT_NE(error.find("unknown option --store-url"), std::string::npos) << error;
+  EXPECT_EQ(help.find("--store-url"), std::string::npos);
+}
+
+TEST(Options, VersionAndTheManualPageComeFromTheSameDefinitions) {
+  Options o;
+  CommandLine line(o, "1.2.3");
+  std::string error;
+  ASSERT_TRUE(line.Parse({"--version"}, error)) << error;
+  EXPECT_EQ(o.mode, Options::Mode::Version);
+  const std::string man = line.ManPage();
+  EXPECT_NE(man.find(".TH FORMSHIFT 6 \"\" \"formshift 1.2.3\""), std::string::npos) << man;
+  for (const std::string& name : line.OptionNames()) {
+    std::string roff;
+    for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(man.find("\\fB" + roff + "\\fR"), std::string::npos) << name;
+  }
+  // A description never starts a roff request of its own.
+  std::istringstream lines(man);
+  for (std::string text; std::getline(lines, text);) {
+    if (!text.starts_with(".")) continue;
+    EXPECT_TRUE(text.starts_with(".TH") || text.starts_with(".SH") || text.starts_with(".TP") || text.starts_with(".B") ||
+                text.starts_with(".br"))
+        << text;
+  }
+}
+
+TEST(Options, OppositeFlagsAreRefusedAndTheGivenOnesAreKnown) {
+  Options o;
+  std::string error;
+  EXPECT_FALSE(ParseOptions({"--fullscreen", "--windowed"}, o, error));
+  EXPECT_NE(error.find("opposite"), std::string::npos) << error;
+  EXPECT_FALSE(ParseOptions({"--shadows", "--no-shadows"}, o, error));
+  ASSERT_TRUE(ParseOptions({"--width", "800", "--no-shadows"}, o, error)) << error;
+  EXPECT_TRUE(o.Given("--width"));
+  EXPECT_TRUE(o.Given("--no-shadows"));
+  EXPECT_FALSE(o.Given("--height"));
+  EXPECT_EQ(o.height, 720);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class WindowRun : public ::testing::Test {
     const fs::path log = dir_ / "out.txt";
     const std::string cmd =
         "cd " + dir_.string() +
-        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=" +
+        (dir_ / "config").string() + " " +
         FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " + (dir_ / "prefs.db").string() +
         " --scene GamePlay --no-vsync " + more + " >" + log.string() + " 2>&1";
     const int raw = std::system(cmd.c_str());

@@ -275,3 +275,31 @@ TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The settings screen's two volumes: the music (the source tagged "Music") and every other sound.
+TEST_F(SoundTest, TheMusicAndEffectsVolumesScaleTheirOwnSourcesOnly) {
+  struct Case {
+    bool music;
+    float musicVolume, effectsVolume, peak;
+  } cases[] = {{true, 0.5f, 1, 0.4f}, {false, 0.5f, 1, 0.8f}, {false, 1, 0.25f, 0.2f}, {true, 1, 0, 0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.music ? "music" : "effect") + " at " + std::to_string(c.musicVolume) + " / " +
+                 std::to_string(c.effectsVolume));
+    Open();
+    PlayerSettings settings;
+    settings.musicVolume = c.musicVolume;
+    settings.effectsVolume = c.effectsVolume;
+    world.GetServices().GetSettings().Change(settings);
+    AudioSource& s = Source("tone", false);
+    if (c.music) s.GetGameObject().SetTag("Music");
+    s.Play();
+    Play(0.3);
+    EXPECT_NEAR(Close().Peak(0, 0.3), c.peak, 0.03);
+  }
+}
+
+}  // namespace
+}  // namespace engine
