@@ -82,14 +82,14 @@ TEST_F(SettingsScreen, VolumeSizeAndAKeyChangedByAPlayerHoldAtOnceAndAfterAResta
                  "frames 1\n"
                  "click SettingsPanel/Keys/NextPage\n"
                  "frames 1\n"
-                 "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  C\"\n"
-                 "click SettingsPanel/Keys/Row4\n"
+                 "expect text SettingsPanel/Keys/Row7/Label \"turn into the car:  C\"\n"
+                 "click SettingsPanel/Keys/Row7\n"
                  "frames 1\n"
-                 "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  press the new key or button (Esc "
+                 "expect text SettingsPanel/Keys/Row7/Label \"turn into the car:  press the new key or button (Esc "
                  "keeps it)\"\n"
-                 "key N\n"
+                 "key H\n"
                  "frames 2\n"
-                 "expect text SettingsPanel/Keys/Row4/Label \"turn into the car:  N\"\n",
+                 "expect text SettingsPanel/Keys/Row7/Label \"turn into the car:  H\"\n",
                  out),
             0)
       << out;
@@ -98,7 +98,7 @@ TEST_F(SettingsScreen, VolumeSizeAndAKeyChangedByAPlayerHoldAtOnceAndAfterAResta
   const std::string settings = ReadAll(dir_ / "config" / "settings.txt");
   EXPECT_NE(settings.find("music_volume = 0.9\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("width = 1366\nheight = 768\n"), std::string::npos) << settings;
-  EXPECT_NE(ReadAll(dir_ / "config" / "bindings.txt").find("to_car = N\n"), std::string::npos);
+  EXPECT_NE(ReadAll(dir_ / "config" / "bindings.txt").find("to_car = H\n"), std::string::npos);
 
   // Started again with no size on the command line: the settings' size, volume and key hold.
   ASSERT_EQ(Play("Settings",
@@ -111,7 +111,7 @@ TEST_F(SettingsScreen, VolumeSizeAndAKeyChangedByAPlayerHoldAtOnceAndAfterAResta
                  "load GamePlay\n" +
                      std::string(kStartLevel) +
                      "expect inactive Vehicles/Car1\n"
-                     "key N\n"
+                     "key H\n"
                      "advance 2\n"
                      "expect active Vehicles/Car1\n",
                  out),
