@@ -16,7 +16,7 @@ namespace app {
 inline constexpr int kExitCannotStart = 3;  // a bad command line, no content, a first scene that cannot load
 
 struct Options {
-  enum class Mode { Play, Run, Help };
+  enum class Mode { Play, Run, Help, CheckContent, Schema };
   Mode mode = Mode::Play;
   bool headless = false;
   bool trace = false;
@@ -45,6 +45,9 @@ inline std::string Usage() {
          "                                                --headless or no display, play the demonstration script\n"
          "  formshift run --script FILE [OPTIONS]         play an automation script in the window, at real speed\n"
          "  formshift run --headless --script FILE [OPTIONS]   run an automation script without a window\n"
+         "  formshift check-content [--content DIR]        load every scene and template and report what is wrong;\n"
+         "                                                faults listed in DIR/known-content-faults.txt are allowed\n"
+         "  formshift schema [--content DIR]              print a JSON Schema of scene files, from the registered types\n"
          "  formshift --help\n"
          "options:\n"
          "  --script FILE     the automation script (docs/automation.md)\n"
@@ -97,10 +100,14 @@ inline bool ParseOptions(const std::vector<std::string>& args, Options& out, std
       out.mode = Options::Mode::Run;
     } else if (args[0] == "play") {
       out.mode = Options::Mode::Play;
+    } else if (args[0] == "check-content") {
+      out.mode = Options::Mode::CheckContent;
+    } else if (args[0] == "schema") {
+      out.mode = Options::Mode::Schema;
     } else if (args[0] == "help") {
       out.mode = Options::Mode::Help;
     } else {
-      error = "unknown command \"" + args[0] + "\" (the commands are run and play)";
+      error = "unknown command \"" + args[0] + "\" (the commands are run, play, check-content and schema)";
       return false;
     }
     i = 1;

@@ -15,6 +15,7 @@
 #include "app/PlayerSession.h"
 #include "game/GameTypes.h"
 #include "game/menus/StoreLinks.h"
+#include "game/state/ContentRules.h"
 #include "game/promo/CatalogueSettings.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
@@ -29,6 +30,7 @@
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/SceneLibrary.h"
+#include "platform/scene/SceneSchema.h"
 
 #ifndef FORMSHIFT_CONTENT_DIR
 #define FORMSHIFT_CONTENT_DIR "content"
@@ -190,6 +192,19 @@ int main(int argc, char** argv) {
   }
   if (options.mode == app::Options::Mode::Help) {
     std::cout << app::Usage();
+    return 0;
+  }
+  if (options.mode == app::Options::Mode::CheckContent) {
+    game::RegisterGameTypes();
+    const std::filesystem::path content = ContentDir(options);
+    std::error_code ec;
+    const std::filesystem::path known = content / "known-content-faults.txt";
+    return game::CheckContent({content, app::SoundsDir(content), std::filesystem::exists(known, ec) ? known : ""},
+                              std::cout);
+  }
+  if (options.mode == app::Options::Mode::Schema) {
+    game::RegisterGameTypes();
+    std::cout << engine::MakeSceneSchema(engine::TypeRegistry::Global()).dump(2) << "\n";
     return 0;
   }
   return Run(options);
