@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "game/combat/FirePoints.h"
 #include "game/state/SaveKeys.h"
 #include "platform/anim/Animator.h"
 
 namespace game {
-
-using engine::Quat;
 
 void CarOn::Start() {
   const int robot = Read(Prefs(), keys::CurrentItemInPlay);
@@ -15,22 +14,35 @@ void CarOn::Start() {
   Shoot_prefab = Shoot_prefabs[robot];
 }
 
+// The car's own fire points: every form shares these tags.
+void CarOn::FindFirePoints() {
+  if (!shoot_1) shoot_1 = FindFirePoint(GetGameObject(), "Shoot1");
+  if (!shoot_2) shoot_2 = FindFirePoint(GetGameObject(), "Shoot2");
+  if (!shoot_3) shoot_3 = FindFirePoint(GetGameObject(), "Shoot3");
+}
+
 void CarOn::LateUpdate() {
-  if (!shoot_1) shoot_1 = FindWithTag("Shoot1");
-  if (!shoot_2) shoot_2 = FindWithTag("Shoot2");
-  if (!shoot_3) shoot_3 = FindWithTag("Shoot3");
+  FindFirePoints();
   counting->text = std::to_string(count);
 }
 
 void CarOn::tank_shooting() {
+  // One button serves every robot's car; only the car in play answers it.
+  if (!GetGameObject().IsActiveInHierarchy()) return;
+  FindFirePoints();
   fire_sound->Play();
-  GameObject& first = Spawn(Shoot_prefab, shoot_1->GetTransform().GetPosition(), Quat::Identity());
-  GameObject& second = Spawn(Shoot_prefab, shoot_2->GetTransform().GetPosition(), Quat::Identity());
+  // Shells fly the way the cannon faces.
+  const engine::Transform& at1 = shoot_1->GetTransform();
+  const engine::Transform& at2 = shoot_2->GetTransform();
+  GameObject& first = Spawn(Shoot_prefab, at1.GetPosition(), at1.GetRotation());
+  GameObject& second = Spawn(Shoot_prefab, at2.GetPosition(), at2.GetRotation());
   Destroy(first, 3.0);
   Destroy(second, 3.0);
 }
 
 void CarOn::mizzile_shoot() {
+  if (!GetGameObject().IsActiveInHierarchy()) return;
+  FindFirePoints();
   // The last missile still flies; only then does the button go.
   if (count-- == 1) Mizzilebutton->SetActive(false);
   GameObject& missile = Spawn(Mizzile_prefab, shoot_3->GetTransform().GetPosition(), GetTransform().GetRotation());

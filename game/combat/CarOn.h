@@ -21,7 +21,8 @@ class CarOn : public engine::Behaviour {
   engine::List<engine::Template> Shoot_prefabs;
   engine::Template Shoot_prefab;  // this robot's shell, set at start
   Ref<engine::AudioSource> fire_sound;
-  // Found by the tags "Shoot1", "Shoot2" and "Shoot3" after every frame's updates while empty.
+  // Found among the car's own objects by the tags "Shoot1", "Shoot2" and "Shoot3" after every
+  // frame's updates while empty.
   Ref<GameObject> shoot_1, shoot_2, shoot_3;
   engine::Template Mizzile_prefab;
   Ref<GameObject> Mizzilebutton;  // has an animation controller
@@ -34,6 +35,9 @@ class CarOn : public engine::Behaviour {
   void mizzile_shoot();
 
   static void Describe(engine::TypeBuilder<CarOn>& t);
+
+ private:
+  void FindFirePoints();
 };
 
 }  // namespace game

@@ -12,7 +12,12 @@ class LightPower : public engine::Behaviour {
   engine::Ref<engine::GameObject> MegicSpellButton;
 
   void OnCollisionEnter(const engine::Collision& collision) override {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+    if (!collision.collider) return;
+    // The robot's solid collider is on its untagged Body: the form is the object whose rigid body
+    // the collider rides on, and that one carries "Player".
+    const engine::GameObject& hit = collision.collider->GetGameObject();
+    const engine::Rigidbody* body = hit.FindComponentInParent<engine::Rigidbody>(true);
+    if (!body || !body->GetGameObject().CompareTag("Player")) return;
     MegicSpellButton->SetActive(true);
     GetGameObject().SetActive(false);
   }

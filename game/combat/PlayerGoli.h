@@ -1,5 +1,6 @@
 #pragma once
-// The robot's twin shot on foot, from the muzzles tagged "GoliLocation1" and "GoliLocation2".
+// The robot's twin shot on foot, from its own muzzles tagged "GoliLocation1" and
+// "GoliLocation2", the way the robot faces.
 
 #include "platform/core/Behaviour.h"
 
@@ -17,6 +18,9 @@ class PlayerGoli : public engine::Behaviour {
   void GoliChlao();
 
   static void Describe(engine::TypeBuilder<PlayerGoli>& t);
+
+ private:
+  void FindMuzzles();
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// What the car's, the bike's and the jet's guns share: two muzzles found by tag every frame
-// while empty, and a press that fires the robot's bullet from each muzzle found, with a shot of
-// sound each. Each behaviour is a thin class over this, with its own tags.
+// What the car's, the bike's and the jet's guns share: two muzzles found by tag among the form's
+// own objects every frame while empty, and a press that fires the robot's bullet from each muzzle
+// found, the way the form faces, with a shot of sound each. Each behaviour is a thin class over
+// this, on its form, with its own tags.
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
@@ -27,10 +28,16 @@ class TwinGuns : public engine::Behaviour {
   }
 
  protected:
-  void FindMuzzles(const char* tag1, const char* tag2);
-  /// A muzzle not found yet is skipped.
+  TwinGuns(const char* tag1, const char* tag2) : shoot1Tag_(tag1), shoot2Tag_(tag2) {}
+  /// Every frame (and before a press, in case the form came out this frame).
+  void FindMuzzles();
+  /// A muzzle not found yet is skipped; a form out of play fires nothing.
   void FireTwinGuns();
   int RobotNumber() const;
+
+ private:
+  const char* shoot1Tag_;
+  const char* shoot2Tag_;
 };
 
 }  // namespace game

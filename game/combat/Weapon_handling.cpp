@@ -35,6 +35,8 @@ void Weapon_handling::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Weapon_handling::OnTriggerStay(engine::Collider& other) {
+  // A pick-up just taken is still there until the frame ends: it brings the button back no more.
+  if (other.GetGameObject().IsDestroyRequested()) return;
   if (other.GetGameObject().CompareTag("Weapon")) Pick->SetActive(true);
 }
 
@@ -45,6 +47,8 @@ void Weapon_handling::DropCopyOfCurrentAt(engine::Vec3 position) {
 }
 
 void Weapon_handling::pick() {
+  // Nothing in reach (the last pick-up already taken): nothing to take and nothing to drop.
+  if (!DestroyWeapon) return;
   const int n = WeaponNumber;
   if (IsWeaponNumber(n)) {
     WeaponOf(n).GetGameObject().SetActive(true);
@@ -59,6 +63,9 @@ void Weapon_handling::pick() {
   if (!holdWeapon) holdWeapon = true;
   if (IsWeaponNumber(n)) CurrentWeapon = n;
   Destroy(*DestroyWeapon);
+  // A destroyed pick-up sends no exit from the trigger: the button goes with it, now.
+  DestroyWeapon = nullptr;
+  Pick->SetActive(false);
 }
 
 void Weapon_handling::Drop() {

@@ -1,5 +1,5 @@
 #pragma once
-// The jet's twin guns, from the muzzles tagged "Shoot3" and "Shoot4".
+// The jet's twin guns, from its own muzzles tagged "Shoot3" and "Shoot4".
 
 #include "game/combat/TwinGuns.h"
 
@@ -9,7 +9,8 @@ class shoot_handling_Jet : public TwinGuns {
  public:
   static constexpr const char* kTypeName = "shoot_handling_Jet";
 
-  void Update() override { FindMuzzles("Shoot3", "Shoot4"); }
+  shoot_handling_Jet() : TwinGuns("Shoot3", "Shoot4") {}
+  void Update() override { FindMuzzles(); }
   /// The fire button.
   void Shoot() { FireTwinGuns(); }
 

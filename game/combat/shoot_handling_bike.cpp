@@ -1,5 +1,6 @@
 #include "game/combat/shoot_handling_bike.h"
 
+#include "game/combat/FirePoints.h"
 #include "platform/anim/Animator.h"
 
 namespace game {
@@ -7,12 +8,15 @@ namespace game {
 void shoot_handling_bike::Start() { bike = bikestransformer[RobotNumber()]; }
 
 void shoot_handling_bike::Update() {
-  FindMuzzles("Shoot1", "Shoot2");
-  if (!bike_missile_shoot1) bike_missile_shoot1 = FindWithTag("bike_missile1");
-  if (!bike_missile_shoot2) bike_missile_shoot2 = FindWithTag("bike_missile2");
+  FindMuzzles();
+  if (!bike_missile_shoot1) bike_missile_shoot1 = FindFirePoint(GetGameObject(), "bike_missile1");
+  if (!bike_missile_shoot2) bike_missile_shoot2 = FindFirePoint(GetGameObject(), "bike_missile2");
 }
 
 void shoot_handling_bike::bikemissileshoot() {
+  // One button serves every robot's bike; only the bike in play answers it.
+  if (!GetGameObject().IsActiveInHierarchy()) return;
+  Update();
   const engine::Template& missile = bike_Missile_Particle[RobotNumber()];
   const engine::Quat rotation = bike->GetTransform().GetRotation();
   Spawn(missile, bike_missile_shoot1->GetTransform().GetPosition(), rotation);

@@ -1,6 +1,7 @@
 #pragma once
 // The bike's twin guns ("Shoot1", "Shoot2") and its pair of missiles ("bike_missile1",
-// "bike_missile2"), which are not limited and which their template removes.
+// "bike_missile2"), which are not limited and which their template removes; the fire points are
+// the bike's own.
 
 #include "game/combat/TwinGuns.h"
 
@@ -17,6 +18,7 @@ class shoot_handling_bike : public TwinGuns {
   Ref<GameObject> bike;                                  // set at start from the list below
   engine::List<Ref<GameObject>> bikestransformer;        // by robot number
 
+  shoot_handling_bike() : TwinGuns("Shoot1", "Shoot2") {}
   void Start() override;
   void Update() override;
   void bikeShoot() { FireTwinGuns(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The car's twin guns, from the muzzles tagged "Shoot1" and "Shoot2".
+// The car's twin guns, from its own muzzles tagged "Shoot1" and "Shoot2".
 
 #include "game/combat/TwinGuns.h"
 
@@ -9,7 +9,8 @@ class shoot_handling_car : public TwinGuns {
  public:
   static constexpr const char* kTypeName = "shoot_handling_car";
 
-  void Update() override { FindMuzzles("Shoot1", "Shoot2"); }
+  shoot_handling_car() : TwinGuns("Shoot1", "Shoot2") {}
+  void Update() override { FindMuzzles(); }
   /// The fire button.
   void Shoot() { FireTwinGuns(); }
 

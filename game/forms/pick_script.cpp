@@ -23,6 +23,9 @@ void pick_script::pick_Car() {
   // Before any car was ever in reach there is nothing to grab.
   Ref<GameObject> car = detection::current_car;
   if (!car) return;
+  // One car, one throw: a second press while the first grab is under way would copy it again.
+  if (throwing_) return;
+  throwing_ = true;
   if (auto* agent = car->FindComponent<engine::NavMeshAgent>()) agent->Stop();
   anim->Play("Giant2HandGrab");
   StartRoutine(Throw(car));
@@ -44,6 +47,7 @@ Routine pick_script::Throw(Ref<GameObject> car) {
   Vec3 f = Player->GetTransform().GetForward();
   body.AddForce({f.x * 2000, 160, f.z * 2000});
   Destroy(*copy, 10.0);
+  throwing_ = false;
 }
 
 void pick_script::Describe(engine::TypeBuilder<pick_script>& t) {

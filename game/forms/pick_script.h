@@ -32,6 +32,8 @@ class pick_script : public engine::Behaviour {
 
  private:
   Routine Throw(Ref<GameObject> car);
+
+  bool throwing_ = false;  // a grab is under way, from the press to the throw
 };
 
 }  // namespace game

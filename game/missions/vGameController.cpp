@@ -254,6 +254,8 @@ void vGameController::LateUpdate() {
     RestoreHealth->SetActive(true);
     skipRespawn->SetActive(true);
     restoreHealthPanel->SetActive(true);
+    // The player has lost: a bonus countdown left running would win the level behind the prompt.
+    BonusMissionTimer->SetActive(false);
     CarControlsCanvas->SetActive(false);
     JetCanvas->SetActive(false);
     BikeCanvas->SetActive(false);
@@ -329,7 +331,11 @@ Routine vGameController::MissionCompleteSequence() {
 
   LevelManager::LevelCompleted(Prefs());
   Player_animator->Play("Victory2");
-  CompleteParticle[Transformation::vehicleNumber]->SetActive(false);
+  // Three effects for four forms: the bike has none of its own to put out, and its win must
+  // still reach the panel and the pay.
+  if (Transformation::vehicleNumber < static_cast<int>(CompleteParticle.size())) {
+    CompleteParticle[Transformation::vehicleNumber]->SetActive(false);
+  }
   co_await engine::Wait(2.0);
 
   MComplete_canvas->SetActive(true);

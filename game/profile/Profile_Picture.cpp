@@ -51,12 +51,14 @@ void Profile_Picture::Submit_Name() {
   Write(Prefs(), keys::Name, 1);
   MakeProfilePanel->SetActive(false);
   StoreName(Get_Name);
-  if (first) {
-    AddCoins(Prefs(), kFirstProfileCoins);
-    Cong_panel->SetActive(true);
-    StartRoutine(HideCongratulation());
-  }
+  if (first) GiveFirstProfileGift();
   NameEmptyBecomesDefault(TextOf(*EnterName));
+}
+
+void Profile_Picture::GiveFirstProfileGift() {
+  AddCoins(Prefs(), kFirstProfileCoins);
+  Cong_panel->SetActive(true);
+  StartRoutine(HideCongratulation());
 }
 
 engine::Routine Profile_Picture::HideCongratulation() {
@@ -73,11 +75,18 @@ void Profile_Picture::Edit_profile() {
 }
 
 void Profile_Picture::Edit_submit_name() {
+  // An edit made before the first profile makes that profile: the make-profile panel could not
+  // pay afterwards, since "Name" is already 1, so the gift comes with this one.
+  const bool first = Read(Prefs(), keys::Name) == 0;
   Get_Name1 = TextOf(*EnterName1);
   TextName->text = Get_Name1;
   Write(Prefs(), keys::Name, 1);
   EditProfilePannel->SetActive(false);
   StoreName(Get_Name1);
+  if (first) {
+    MakeProfilePanel->SetActive(false);
+    GiveFirstProfileGift();
+  }
   NameEmptyBecomesDefault(TextOf(*EnterName1));
 }
 

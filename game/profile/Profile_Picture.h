@@ -52,6 +52,7 @@ class Profile_Picture : public engine::Behaviour {
 
  private:
   engine::Routine HideCongratulation();
+  void GiveFirstProfileGift();
   /// Stores the name taken from a panel and shows what was stored.
   void StoreName(const std::string& name);
   /// No characters at all: "Robot One", on screen and stored.

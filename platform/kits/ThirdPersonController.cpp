@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <functional>
+
 #include "platform/kits/KitCasts.h"
+#include "platform/kits/MeleeManager.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 
 namespace engine {
@@ -54,10 +57,25 @@ Vec3 ThirdPersonController::WantedVelocity(Vec2 stick) const {
   return direction * speed;
 }
 
+namespace {
+/// Every melee weapon model on the rig, shown or not.
+void ForEachMeleeWeapon(GameObject& o, const std::function<void(MeleeWeapon&)>& f) {
+  for (MeleeWeapon* w : o.GetComponents<MeleeWeapon>()) f(*w);
+  for (const auto& child : o.Children()) ForEachMeleeWeapon(*child, f);
+}
+}  // namespace
+
 void ThirdPersonController::SetWeapons(bool live) {
+  // A weapon in the right hand strikes instead of the fist; the others stay off.
+  Ref<MeleeManager> manager = GetGameObject().GetComponent<MeleeManager>();
+  MeleeWeapon* held = manager ? manager->rightWeapon.get() : nullptr;
+  if (held && !held->GetGameObject().IsActiveInHierarchy()) held = nullptr;  // dropped
   for (const Ref<Collider>& weapon : weapons) {
-    if (weapon) weapon->SetEnabled(live);
+    if (weapon) weapon->SetEnabled(live && !held);
   }
+  ForEachMeleeWeapon(GetGameObject(), [&](MeleeWeapon& w) {
+    if (Collider* c = w.GetGameObject().FindComponent<Collider>()) c->SetEnabled(live && &w == held);
+  });
 }
 
 void ThirdPersonController::Hold(Rigidbody& rb) {

@@ -29,8 +29,9 @@ class GunsTest : public PlayFixture {
     for (int r = 0; r < 4; ++r) list.push_back(MakeTemplate(prefix + std::to_string(r)));
     return list;
   }
-  GameObject& Muzzle(const std::string& name, const std::string& tag, Vec3 at) {
-    GameObject& o = Object(name, tag);
+  /// A fire point of the form `on`: the guns look for theirs among their own form's objects.
+  GameObject& Muzzle(const std::string& name, const std::string& tag, Vec3 at, GameObject& on) {
+    GameObject& o = Object(name, tag, &on);
     o.GetTransform().SetPosition(at);
     return o;
   }
@@ -67,7 +68,7 @@ TEST_F(GunsTest, TwinGunsFireTheRobotsBulletFromEachMuzzleFoundAndLastOneAndAHal
     }
     guns.particle_Prefabs = PerRobot(prefix);
     guns.shoot_sound = &Sound("Sound" + prefix);
-    Ref<GameObject> first = &Muzzle("First" + prefix, c.tag1, {1, 0, 0});
+    Ref<GameObject> first = &Muzzle("First" + prefix, c.tag1, {1, 0, 0}, form);
     Frames(1);
     // Only the first muzzle is found: one bullet, one sound.
     c.fire(guns);
@@ -75,7 +76,7 @@ TEST_F(GunsTest, TwinGunsFireTheRobotsBulletFromEachMuzzleFoundAndLastOneAndAHal
     EXPECT_EQ(Count(prefix + "0"), 0);
     EXPECT_EQ(guns.shoot_sound->PlayCount(), 1);
 
-    Ref<GameObject> second = &Muzzle("Second" + prefix, c.tag2, {-1, 0, 0});
+    Ref<GameObject> second = &Muzzle("Second" + prefix, c.tag2, {-1, 0, 0}, form);
     Frames(1);
     c.fire(guns);
     EXPECT_EQ(Count(prefix + "3"), 3);
@@ -101,8 +102,8 @@ TEST_F(GunsTest, BikeMissilesFlyInPairsTurnedAsTheBikeAndAreLeftToTheirTemplate)
   bikes[3]->GetTransform().SetRotation(Quat::Euler({0, 70, 0}));
   bike.bike_Missile_Particle = PerRobot("BikeMissile");
   bike.bike_missile_button = &Button("BikeMissileButton");
-  Muzzle("Launcher1", "bike_missile1", {2, 1, 0});
-  Muzzle("Launcher2", "bike_missile2", {-2, 1, 0});
+  Muzzle("Launcher1", "bike_missile1", {2, 1, 0}, bikeRig);
+  Muzzle("Launcher2", "bike_missile2", {-2, 1, 0}, bikeRig);
   Frames(1);
   EXPECT_EQ(bike.bike.get(), bikes[3]);
   for (int press = 1; press <= 4; ++press) bike.bikemissileshoot();
@@ -126,9 +127,9 @@ TEST_F(GunsTest, TheArmedCarFiresShellsAndThreeMissilesCountedDown) {
   car.Mizzile_prefab = MakeTemplate("Missile");
   car.Mizzilebutton = &Button("MissileButton");
   car.counting = &Object("Counter").AddComponent<engine::Text>();
-  Muzzle("Cannon1", "Shoot1", {1, 0, 0});
-  Muzzle("Cannon2", "Shoot2", {-1, 0, 0});
-  Muzzle("Rack", "Shoot3", {0, 2, 0});
+  Muzzle("Cannon1", "Shoot1", {1, 0, 0}, armed);
+  Muzzle("Cannon2", "Shoot2", {-1, 0, 0}, armed);
+  Muzzle("Rack", "Shoot3", {0, 2, 0}, armed);
   Frames(1);
   EXPECT_TRUE(car.Jet[3]->IsActiveSelf());
   EXPECT_FALSE(car.Jet[0]->IsActiveSelf());
@@ -161,10 +162,11 @@ TEST_F(GunsTest, TheArmedCarFiresShellsAndThreeMissilesCountedDown) {
 }
 
 TEST_F(GunsTest, TheRobotsTwinShotLastsOneAndAHalfSeconds) {
-  auto& goli = Object("RobotGun").AddComponent<PlayerGoli>();
+  GameObject& robot = Object("RobotGun");
+  auto& goli = robot.AddComponent<PlayerGoli>();
   goli.ShootParticles = PerRobot("Shot");
-  Muzzle("Hand1", "GoliLocation1", {0.5f, 1, 0});
-  Muzzle("Hand2", "GoliLocation2", {-0.5f, 1, 0});
+  Muzzle("Hand1", "GoliLocation1", {0.5f, 1, 0}, robot);
+  Muzzle("Hand2", "GoliLocation2", {-0.5f, 1, 0}, robot);
   Frames(1);
   goli.GoliChlao();
   EXPECT_EQ(Count("Shot3"), 2);
@@ -181,7 +183,7 @@ TEST_F(GunsTest, ARobotPastTheListIsLoggedAndFiresNothing) {
   guns.particle_Prefabs = PerRobot("Bullet");
   guns.particle_Prefabs.SetName("particle_Prefabs");
   guns.shoot_sound = &Sound("Gun");
-  Muzzle("Muzzle", "Shoot1", {});
+  Muzzle("Muzzle", "Shoot1", {}, owner);
   Frames(1);
   world_.Guard(guns, "Shoot", [&] { guns.Shoot(); });
   Frames(1);

@@ -4,6 +4,7 @@
 #include "game/combat/Weapon_handling.h"
 
 #include "game/combat/Weapon_Number.h"
+#include "tests/game/RealPlayScene.h"
 #include "tests/game/forms/PlayFixture.h"
 
 namespace game {
@@ -133,6 +134,28 @@ TEST_F(Weapon_handlingTest, APickUpOfNoWeaponIsDestroyedAndTheHeldOneStays) {
     EXPECT_EQ(manager_->rightWeapon.get(), hands_->Weapon1.get());
     EXPECT_EQ(Count("PickUp1"), 0);  // the held weapon is not copied to the ground
   }
+}
+
+class WeaponPickInPlay : public RealPlayScene {};
+
+// The taken pick-up is destroyed, and a destroyed collider sends no exit: the pick button must go
+// with it, and a second press, however it comes, must not drop a copy of the weapon just taken.
+TEST_F(WeaponPickInPlay, APickTakesThePickUpOnceAndThePickButtonGoes) {
+  Play(1);
+  StartPlaying();
+  Touch("Robots/Robot1", "CombatLevel/WeaponPickUp2");
+  Advance(0.1);
+  ASSERT_TRUE(Shown("Canvas/RobotInput/WeaponPickButton1"));
+  Press("Canvas/RobotInput/WeaponPickButton1");
+  Advance(0.1);
+  EXPECT_FALSE(Shown("Canvas/RobotInput/WeaponPickButton1"));
+  EXPECT_TRUE(Shown("Robots/Robot1/Weapon2"));
+  EXPECT_EQ(CountNamed("WeaponPickUp2"), 0);
+  Component<Weapon_handling>("Robots/Robot1").pick();
+  Advance(0.1);
+  EXPECT_EQ(CountNamed("WeaponPickUp2"), 0);
+  EXPECT_TRUE(Shown("Robots/Robot1/Weapon2"));
+  EXPECT_EQ(Component<Weapon_handling>("Robots/Robot1").CurrentWeapon, 2);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "game/GameTypes.h"
+#include "game/missions/vGameController.h"
 #include "platform/core/World.h"
+#include "tests/game/RealPlayScene.h"
 
 namespace game {
 namespace {
@@ -47,6 +52,31 @@ TEST(level_setting, PlacesThePlayerAndPublishesTheTotalWhenTheLayoutStarts) {
   world.Frame();
   EXPECT_EQ(setting.GamePlayer.get(), &next);
   EXPECT_EQ(level_setting::enemies_count, 6);
+}
+
+class StartPoints : public RealPlayScene {};
+
+/// Within the town's streets: 10 m wide, every 40 m, each way, from -80 to 80.
+bool OnAStreet(engine::Vec3 p) {
+  auto nearLine = [](float v) { return std::fabs(v - 40.0f * std::round(v / 40.0f)) <= 5.0f; };
+  const bool inTown = std::fabs(p.x) <= 85 && std::fabs(p.z) <= 85;
+  return inTown && (nearLine(p.x) || nearLine(p.z));
+}
+
+// Every level puts the robot on the road: standing on it after the physics has had its say, not
+// pushed out of a building it was put into, nor sunk into the ground under one.
+TEST_F(StartPoints, EveryLevelsRobotStandsOnTheRoad) {
+  for (int level = 1; level <= 40; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Play(level);
+    GameObject& layout = Component<vGameController>("PlayHud").Levels[level - 1].Need();
+    const engine::Vec3 start = layout.GetComponent<level_setting>()->Position->GetTransform().GetPosition();
+    EXPECT_TRUE(OnAStreet(start)) << start.x << " " << start.z;
+    Advance(1.5);
+    const engine::Vec3 at = At("Robots/Robot1").GetTransform().GetPosition();
+    EXPECT_NEAR(at.y, 0, 0.1);
+    EXPECT_LT(std::hypot(at.x - start.x, at.z - start.z), 0.3f) << "moved from its start";
+  }
 }
 
 }  // namespace

@@ -146,6 +146,24 @@ TEST_F(BonusMissionCoinsTimerTest, ADeathAfterTheEndDoesNotLoseTheWonLevel) {
   EXPECT_EQ(Prefs().GetInt("Level4"), 1);
 }
 
+TEST_F(BonusMissionCoinsTimerTest, ALostLevelStaysLostWhenTheCountdownWouldHaveEnded) {
+  for (bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed);
+    Play(4);
+    StartPlaying();
+    Advance(60.5);
+    Health("Robots/Robot1").SetHealth(0);
+    Advance(0.1);
+    ASSERT_TRUE(Shown("PlayHud/restoreHealthPanel"));
+    if (confirmed) Press("PlayHud/restoreHealthPanel/skipRespawn");
+    Advance(70);  // past the two minutes
+    EXPECT_FALSE(Shown("PlayHud/MComplete_canvas"));
+    EXPECT_FALSE(Prefs().HasKey("Level4"));
+    EXPECT_EQ(Shown("PlayHud/MFailed_canvas"), confirmed);
+    EXPECT_EQ(Shown("PlayHud/restoreHealthPanel"), !confirmed);
+  }
+}
+
 TEST_F(BonusMissionCoinsTimerTest, OtherLevelsHaveNoCountdown) {
   Play(3);
   StartPlaying();

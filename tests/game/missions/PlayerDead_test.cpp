@@ -46,6 +46,8 @@ TEST_F(PlayerDeadTest, TheFirstWaterKillsWithOneSplashAndTheNextDoNothing) {
 
 TEST_F(PlayerDeadTest, OtherTriggersAreNotWater) {
   Play(10);
+  // The story level's enemies would come for the robot meanwhile: only water counts here.
+  At("StoryLevels/Level10/FirstGroup").SetActive(false);
   StartPlaying();
   engine::GameObject& puddle = world_.CreateObject("Puddle");
   puddle.AddComponent<engine::Collider>().isTrigger = true;

@@ -255,6 +255,41 @@ TEST_F(vGameControllerTest, TheCompleteSequenceShowsThePanelFiveSecondsLaterAndP
   EXPECT_EQ(Prefs().GetInt("Score"), 540);  // paid once
 }
 
+// Three celebration effects, four forms: a win on the bike has no effect of its own to put out
+// and still ends on the panel with the kills paid.
+TEST_F(vGameControllerTest, AWinInEveryFormShowsTheCompletePanelAndPays) {
+  struct Case {
+    const char* button;
+    double switchTime;
+    int form;
+  } cases[] = {{nullptr, 0, 0},
+               {"Canvas/RobotInput/CarButton", 1.6, 1},
+               {"Canvas/RobotInput/BeeButton", 1.2, 2},
+               {"Canvas/RobotInput/BikeButton", 1.4, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Transformation::vehicleNumber = 0;
+    Prefs().SetInt("Score", 40);
+    Prefs().SetInt("Level1", 0);
+    Play(1);
+    StartPlaying();
+    if (c.button) {
+      Press(c.button);
+      Advance(c.switchTime);
+    }
+    ASSERT_EQ(Transformation::vehicleNumber, c.form);
+    Kill(5);
+    ASSERT_TRUE(Shown("PlayHud/MCompleteImage"));
+    Advance(4.98);
+    EXPECT_FALSE(Shown("PlayHud/MComplete_canvas"));
+    Advance(0.05);
+    EXPECT_TRUE(Shown("PlayHud/MComplete_canvas"));
+    EXPECT_EQ(Prefs().GetInt("Level1"), 1);
+    EXPECT_EQ(Prefs().GetInt("Score"), 540);
+    EXPECT_EQ(Transformation::vehicleNumber, 0);
+  }
+}
+
 TEST_F(vGameControllerTest, StarsByHealthAndOnTimedLevelsByTime) {
   struct Case {
     int level;

@@ -110,6 +110,31 @@ TEST_F(ProfileTest, EditingStartsFromTheNameAndAnEmptyEditBecomesRobotOneWithout
   EXPECT_EQ(Prefs().GetInt("Name", 0), 1);
 }
 
+// The edit panel is open to a player who has not made the first profile yet; the gift comes
+// with whichever submit makes it, once.
+TEST_F(ProfileTest, AnEditBeforeTheFirstProfileMakesItAndPaysTheGiftOnce) {
+  Prefs().SetInt("Score", 20);
+  Open();
+  ASSERT_TRUE(Shown("Panels/MakeProfilePanel"));
+  Press("Canvas/Profile");
+  At("Panels/EditProfilePannel/EnterName1").GetComponent<engine::InputField>()->Type("Rex");
+  Press("Panels/EditProfilePannel/SubmitButton");
+  EXPECT_EQ(Prefs().GetInt("Name", 0), 1);
+  EXPECT_EQ(Prefs().GetString("Textname"), "Rex");
+  EXPECT_EQ(Prefs().GetInt("Score", 0), 520);
+  EXPECT_TRUE(Shown("Panels/Cong_panel"));
+  EXPECT_FALSE(Shown("Panels/MakeProfilePanel"));
+
+  Profile().Submit_Name();  // the make-profile submit, however it still comes, pays nothing more
+  Press("Canvas/Profile");
+  Press("Panels/EditProfilePannel/SubmitButton");
+  EXPECT_EQ(Prefs().GetInt("Score", 0), 520);
+  Load("Main_Scene");
+  Frames(1);
+  EXPECT_FALSE(Shown("Panels/MakeProfilePanel"));
+  EXPECT_EQ(Prefs().GetInt("Score", 0), 520);
+}
+
 TEST_F(ProfileTest, ChoosingPictureTwoMovesBothTicksAndSurvivesARestart) {
   char dir[] = "/tmp/formshift-profile-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
