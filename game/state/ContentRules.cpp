@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "game/state/GameTables.h"
 #include "game/state/LevelFacts.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Reflection.h"
@@ -117,7 +118,7 @@ void CheckCountedLists(const LoadedContent& content, Faults& faults) {
           std::optional<Value> value = FieldValue(*c, list.field);
           if (!value) continue;
           const std::size_t have = Entries(*value).size();
-          const std::size_t need = list.perLevel ? LevelFacts::kLevelCount : LevelFacts::kRobotCount;
+          const auto need = static_cast<std::size_t>(list.perLevel ? LevelFacts::LevelCount() : LevelFacts::RobotCount());
           if (have >= need) continue;
           faults.push_back({list.perLevel ? "per-level-list" : "per-robot-list", file->label, o.GetPath(),
                             std::string(list.type) + "." + list.field,
@@ -407,6 +408,8 @@ void CheckSprites(const LoadedContent& content, Faults& faults) {
 }  // namespace
 
 void AddContentRules(engine::ContentCheck& check, const std::filesystem::path& soundsDir) {
+  // The tables are read afresh from the folder being checked.
+  check.AddRule([](const LoadedContent&, Faults&) { GameTables::Forget(); });
   check.AddRule(engine::UnplacedTypesRule());
   check.AddRule(CheckCountedLists);
   check.AddRule([](const LoadedContent& content, Faults& faults) {

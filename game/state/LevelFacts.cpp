@@ -1,27 +1,50 @@
 #include "game/state/LevelFacts.h"
 
+#include <array>
+
+#include "game/state/GameTables.h"
+
 namespace game {
 
-LevelMission LevelFacts::MissionOf(int32_t level) {
-  switch (level) {
-    case 5:
-    case 25: return LevelMission::YellowCars;
-    case 11:
-    case 31: return LevelMission::RedCars;
-    case 17:
-    case 37: return LevelMission::Ambulances;
-    case 4:
-    case 12:
-    case 27:
-    case 35: return LevelMission::BonusCoins;
-    default: return LevelMission::Enemies;
-  }
+namespace {
+
+constexpr std::array<std::pair<LevelMission, std::string_view>, 5> kMissions{{
+    {LevelMission::Enemies, "Enemies"},
+    {LevelMission::YellowCars, "YellowCars"},
+    {LevelMission::RedCars, "RedCars"},
+    {LevelMission::Ambulances, "Ambulances"},
+    {LevelMission::BonusCoins, "BonusCoins"},
+}};
+
+bool Flag(int32_t level, const char* key) {
+  const nlohmann::json* row = GameTables::Row("levels", "number", level);
+  if (!row) return false;
+  auto it = row->find(key);
+  return it != row->end() && it->is_boolean() && it->get<bool>();
 }
 
-bool LevelFacts::IsTimed(int32_t level) {
-  const LevelMission m = MissionOf(level);
-  return m == LevelMission::YellowCars || m == LevelMission::RedCars || m == LevelMission::Ambulances;
+int32_t Rows(std::string_view table) {
+  const nlohmann::json& rows = GameTables::Get(table);
+  return rows.is_array() ? static_cast<int32_t>(rows.size()) : 0;
 }
+
+}  // namespace
+
+int32_t LevelFacts::LevelCount() { return Rows("levels"); }
+int32_t LevelFacts::RobotCount() { return Rows("robots"); }
+
+LevelMission LevelFacts::MissionOf(int32_t level) {
+  const nlohmann::json* row = GameTables::Row("levels", "number", level);
+  if (!row || !row->contains("mission") || !(*row)["mission"].is_string()) return LevelMission::Enemies;
+  const std::string& name = (*row)["mission"].get_ref<const std::string&>();
+  for (const auto& [mission, text] : kMissions) {
+    if (text == name) return mission;
+  }
+  return LevelMission::Enemies;
+}
+
+bool LevelFacts::IsTimed(int32_t level) { return Flag(level, "timed"); }
+bool LevelFacts::HasStory(int32_t level) { return Flag(level, "story"); }
 
 std::string_view LevelFacts::CounterOf(LevelMission mission) {
   switch (mission) {
@@ -30,6 +53,13 @@ std::string_view LevelFacts::CounterOf(LevelMission mission) {
     case LevelMission::Ambulances: return "Car_color_Ambulance_Destroy";
     default: return {};
   }
+}
+
+std::string_view LevelFacts::NameOf(LevelMission mission) {
+  for (const auto& [m, text] : kMissions) {
+    if (m == mission) return text;
+  }
+  return "Enemies";
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
-// What a level and a robot are, asked in one place: how many there are, which levels are timed
-// and what each one's mission counts. The play controller, the result panel and the content
-// check read them here.
+// What a level and a robot are, asked in one place and read from the tables (content/defs
+// levels.json and robots.json): how many there are, which levels are timed and what each one's
+// mission counts. The play controller, the result panel and the content check read them here.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -17,16 +18,21 @@ enum class LevelMission {
 };
 
 struct LevelFacts {
-  static constexpr int32_t kLevelCount = 40;
-  static constexpr int32_t kRobotCount = 4;
+  /// The rows of levels.json and robots.json.
+  static int32_t LevelCount();
+  static int32_t RobotCount();
 
-  /// The mission of level `level` (1 to kLevelCount); Enemies for any other number.
+  /// The mission of level `level` (its row's "mission"); Enemies for a level with no row.
   static LevelMission MissionOf(int32_t level);
-  /// Driven against the clock from the first second: the car missions.
+  /// Driven against the clock from the first second (its row's "timed").
   static bool IsTimed(int32_t level);
   static bool IsBonusCoin(int32_t level) { return MissionOf(level) == LevelMission::BonusCoins; }
+  /// The level's own story interlude (its row's "story"): the play scene holds the level itself.
+  static bool HasStory(int32_t level);
   /// The traffic car counter whose kills a car mission counts ("Car_Yellow"); empty otherwise.
   static std::string_view CounterOf(LevelMission mission);
+  /// The mission's name as the table writes it ("YellowCars").
+  static std::string_view NameOf(LevelMission mission);
 };
 
 }  // namespace game

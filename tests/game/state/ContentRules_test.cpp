@@ -119,8 +119,8 @@ TEST_P(ContentRuleCases, TheCheckReportsTheBrokenRuleWhereItWasBroken) {
 const BrokenRule kCases[] = {
     {"UnresolvedReference",
      [](ContentCopy& t) {
-       t.Edit("templates/Missions.json", "\"Position\": \"Missions/Levels/Level${i}/Start\"",
-                                             "\"Position\": \"Missions/Levels/Level${i}/Strat\"");
+       t.Edit("templates/Missions.json", R"("Position": "Missions/Levels/Level${level.number}/Start")",
+              R"("Position": "Missions/Levels/Level${level.number}/Strat")");
      },
      "load", "content/templates/Missions.json", "Strat"},
     {"PerLevelListShort",
@@ -168,25 +168,19 @@ const BrokenRule kCases[] = {
      "clip", "content/scenes/Sounds.json: Horn: AudioSource.clip", "no_such_horn"},
     {"LevelTargetOutOfReach",
      [](ContentCopy& t) {
-       t.Edit("templates/Missions.json", "\"enemies\": \"${5 + (i - 1) % 4}\"",
-                                             "\"enemies\": 99");
+       // Level 1 made a red-car level: the scene has no red car that counts on it.
+       t.Edit("defs/levels.json", R"("number": 1, "mission": "Enemies")", R"("number": 1, "mission": "RedCars")");
      },
      "level-target", "content/scenes/GamePlay.json: Missions/Levels/Level1: level_setting.enemies",
-     "level 1 needs 99 enemies"},
+     "level 1 needs 5 red cars, and the scene can count 0"},
     {"StartPointInsideABuilding",
      [](ContentCopy& t) {
        // Block00's first building stands round (-68, 0, -68).
-       t.Edit("templates/Missions.json",
-                                             R"({"name": "Start", "position": ["${(i - 1) % 5 * 12}", 0, "${(i - 1) / 5 * 12}"]})",
-                                             R"({"name": "Start", "position": ["${-68 + 0 * i}", 0, -68]})");
+       t.Edit("defs/levels.json", R"("enemies": 5, "start": [0, 0, 0])", R"("enemies": 5, "start": [-68, 0, -68])");
      },
      "start-point", "content/scenes/GamePlay.json: Missions/Levels/Level1/Start", "inside Town/Blocks/Block00/Building0"},
     {"StartPointOffTheGround",
-     [](ContentCopy& t) {
-       t.Edit("templates/Missions.json",
-                                             R"({"name": "Start", "position": ["${(i - 1) % 5 * 12}", 0, "${(i - 1) / 5 * 12}"]})",
-                                             R"({"name": "Start", "position": [500, 0, "${i}"]})");
-     },
+     [](ContentCopy& t) { t.Edit("defs/levels.json", R"("start": [12, 0, 0])", R"("start": [500, 0, 0])"); },
      "start-point", "content/scenes/GamePlay.json: Missions/Levels/Level2/Start", "no ground under it"},
     {"TriggerAndTagNeverMeet",
      [](ContentCopy& t) {
