@@ -146,7 +146,7 @@ void RegisterGameTypes() {
   r.Register<RcktDstryPrtc>();
   r.Register<Recover_Health>();
   r.Register<Tank_Move_Ball_Car>();
-  r.Register<Tank_Move_Ball_Jet1>();
+  r.Register<Tank_Move_Ball_Jet>();
   r.Register<Tank_Move_Ball_Jet1>();
   r.Register<Tank_Move_Ball_Player>();
   r.Register<WaterDrown>();

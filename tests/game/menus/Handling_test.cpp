@@ -5,6 +5,7 @@
 
 #include "game/menus/StoreLinks.h"
 #include "platform/base/Log.h"
+#include "platform/core/LinkOpenerService.h"
 #include "tests/game/SceneFixture.h"
 
 namespace game {
@@ -58,6 +59,26 @@ TEST_F(MainMenuTest, TheRateOrExitDialogLeadsToTheExitDialog) {
   EXPECT_FALSE(Shown("Panels/RateExitPanel"));
   EXPECT_TRUE(Shown("Panels/ExitPanel"));
   EXPECT_EQ(Prefs().GetInt("rated", 0), 0);
+}
+
+// The rating dialog that the exit button brings up has its own way out: the rate-or-exit dialog.
+TEST_F(MainMenuTest, LeavingFromTheRatingDialogAsksOnceMoreThenExits) {
+  OpenMenu();
+  Press("Canvas/ExitButton");
+  ASSERT_TRUE(Shown("Panels/RateUsPanel"));
+  Press("Panels/RateUsPanel/RateLeaveButton");
+  EXPECT_FALSE(Shown("Panels/RateUsPanel"));
+  EXPECT_TRUE(Shown("Panels/RateExitPanel"));
+  Press("Panels/RateExitPanel/RateExitNoButton");
+  EXPECT_TRUE(Shown("Panels/ExitPanel"));
+  EXPECT_EQ(Prefs().GetInt("rated", 0), 0);
+}
+
+TEST_F(MainMenuTest, ThePrivacyButtonOpensThePolicyInTheBrowser) {
+  auto& links = world_.GetServices().SetLinkOpener(std::make_unique<engine::HeadlessLinkOpener>());
+  OpenMenu();
+  Press("Canvas/PrivacyButton");
+  EXPECT_EQ(links.GetOpenedLinks(), (std::vector<std::string>{"https://formshift.example.com/privacy"}));
 }
 
 TEST_F(MainMenuTest, TheExitDialogBuildsItselfUpAndQuits) {
