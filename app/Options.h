@@ -20,7 +20,7 @@ namespace app {
 inline constexpr int kExitCannotStart = 3;  // a bad command line, no content, a first scene that cannot load
 
 struct Options {
-  enum class Mode { Play, Run, Help, Version };
+  enum class Mode { Play, Run, Help, Version, CheckContent, Schema };
   Mode mode = Mode::Play;
   bool headless = false;
   bool trace = false;
@@ -52,7 +52,7 @@ struct Options {
 /// The definitions of the command line, bound to one Options.
 class CommandLine {
  public:
-  static constexpr const char* kCommands = "play, run or help";
+  static constexpr const char* kCommands = "play, run, check-content, schema or help";
 
   explicit CommandLine(Options& out, std::string version = "") : out_(out), version_(std::move(version)) {
     app_.name("formshift");
@@ -66,6 +66,9 @@ class CommandLine {
                     "no display plays the demonstration script\n"
                     "run: formshift run --script FILE plays the script in the window at real speed; formshift run "
                     "--headless --script FILE runs it without a window, as fast as it goes\n"
+                    "check-content: loads every scene and template and reports what is wrong; faults listed in "
+                    "known-content-faults.txt of the content folder are allowed\n"
+                    "schema: prints a JSON Schema of scene files, from the registered types\n"
                     "help: prints this text")
         ->type_name("");
     Flag("-h,--help", help_, "print this text and leave");
@@ -136,6 +139,10 @@ class CommandLine {
         out_.mode = Options::Mode::Run;
       } else if (command_ == "play") {
         out_.mode = Options::Mode::Play;
+      } else if (command_ == "check-content") {
+        out_.mode = Options::Mode::CheckContent;
+      } else if (command_ == "schema") {
+        out_.mode = Options::Mode::Schema;
       } else if (command_ == "help") {
         out_.mode = Options::Mode::Help;
       } else {

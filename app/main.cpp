@@ -17,6 +17,7 @@
 #include "app/Version.h"
 #include "game/GameTypes.h"
 #include "game/menus/StoreLinks.h"
+#include "game/state/ContentRules.h"
 #include "game/promo/CatalogueSettings.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
@@ -32,6 +33,7 @@
 #include "platform/render/GameWindow.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/SceneLibrary.h"
+#include "platform/scene/SceneSchema.h"
 
 namespace {
 
@@ -203,6 +205,19 @@ int main(int argc, char** argv) {
   }
   if (options.mode == app::Options::Mode::Version) {
     std::cout << "formshift " << FORMSHIFT_VERSION << "\n";
+    return 0;
+  }
+  if (options.mode == app::Options::Mode::CheckContent) {
+    game::RegisterGameTypes();
+    const std::filesystem::path content = app::ContentDir(options.content);
+    std::error_code ec;
+    const std::filesystem::path known = content / "known-content-faults.txt";
+    return game::CheckContent({content, app::SoundsDir(content), std::filesystem::exists(known, ec) ? known : ""},
+                              std::cout);
+  }
+  if (options.mode == app::Options::Mode::Schema) {
+    game::RegisterGameTypes();
+    std::cout << engine::MakeSceneSchema(engine::TypeRegistry::Global()).dump(2) << "\n";
     return 0;
   }
   return Run(options);

@@ -1,15 +1,14 @@
 #include "game/missions/canvas_setting.h"
 
 #include "game/missions/vGameController.h"
+#include "game/state/LevelFacts.h"
 #include "game/state/SaveKeys.h"
 
 namespace game {
 
 void canvas_setting::Start() {
   const int32_t level = Read(Prefs(), keys::CurrentLevel);
-  for (int32_t timed : {5, 25, 11, 31, 17, 37}) {
-    if (level == timed) TimerImage->SetActive(true);
-  }
+  if (LevelFacts::IsTimed(level)) TimerImage->SetActive(true);
   StartRoutine(LetsGo());
 }
 

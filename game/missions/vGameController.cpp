@@ -10,6 +10,7 @@
 #include "game/menus/StoreLinks.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/Pick_Bonus.h"
+#include "game/state/LevelFacts.h"
 #include "game/state/SaveKeys.h"
 #include "game/state/SceneNames.h"
 #include "platform/base/Log.h"
@@ -34,20 +35,6 @@ namespace {
 constexpr int kCoinsPerKill = 100;
 constexpr float kFullHealth = 100;
 constexpr float kPausedTimeScale = 0.00001f;  // the pause slows the game almost to a stop, not to 0
-
-bool IsTimedLevel(int32_t level) {
-  for (int32_t timed : {5, 11, 17, 25, 31, 37}) {
-    if (level == timed) return true;
-  }
-  return false;
-}
-
-bool IsBonusCoinLevel(int32_t level) {
-  for (int32_t bonus : {4, 12, 27, 35}) {
-    if (level == bonus) return true;
-  }
-  return false;
-}
 
 ThirdPersonCharacter& Health(const GameObject& form) { return form.GetComponent<ThirdPersonCharacter>().Need(); }
 
@@ -200,22 +187,20 @@ void vGameController::Continue() {
   ShowMobileButtons();
   SetJoystickImages(true);
   const int32_t level = CurrentLevel();
-  if (IsTimedLevel(level)) {
+  if (LevelFacts::IsTimed(level)) {
     TransformationPation->RobotToCar();  // timed levels are driven from the first second
     TimerImage->SetActive(true);
     Time_Runnig = true;
   }
-  if (level == 5 || level == 25) {
-    YellowCarIcon->SetActive(true);
-  } else if (level == 11 || level == 31) {
-    RedCarIcon->SetActive(true);
-  } else if (level == 17 || level == 37) {
-    AmbulanceIcon->SetActive(true);
-  } else if (IsBonusCoinLevel(level)) {
-    BonusMissionTimer->SetActive(true);
-    CoinIcon->SetActive(true);
-  } else {
-    EnemyIcon->SetActive(true);
+  switch (LevelFacts::MissionOf(level)) {
+    case LevelMission::YellowCars: YellowCarIcon->SetActive(true); break;
+    case LevelMission::RedCars: RedCarIcon->SetActive(true); break;
+    case LevelMission::Ambulances: AmbulanceIcon->SetActive(true); break;
+    case LevelMission::BonusCoins:
+      BonusMissionTimer->SetActive(true);
+      CoinIcon->SetActive(true);
+      break;
+    case LevelMission::Enemies: EnemyIcon->SetActive(true); break;
   }
 }
 
@@ -337,7 +322,7 @@ Routine vGameController::MissionCompleteSequence() {
   if (health >= 80) setStars(3);
 
   // A timed level is rated by its time instead; between 120 and 121 s the health stars stand.
-  if (IsTimedLevel(level)) {
+  if (LevelFacts::IsTimed(level)) {
     CompleteTimerText->text = convertToHHMMSS(StartTime);
     TimerImage->SetActive(false);
     if (StartTime >= 240) setStars(1);

@@ -370,7 +370,7 @@ std::array<double, 4> ClipTrack::Sample(double t, double epsilon) const {
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& label,
                                                     std::string& error) {
   Json doc;
-  if (!ParseJsonText(text, label, kMaxDepth, doc, error)) return nullptr;
+  if (!ParseJsonText(text, label, kMaxDepth, doc, error) || !CheckUniqueJsonKeys(text, label, error)) return nullptr;
   ClipReader reader(label);
   std::shared_ptr<AnimationClip> clip = reader.Read(doc);
   if (!clip) {

@@ -18,4 +18,9 @@ bool WithinJsonDepth(std::string_view text, int maxDepth);
 bool ParseJsonText(std::string_view text, const std::string& label, int maxDepth, nlohmann::json& doc,
                    std::string& error);
 
+/// For JSON `text` that parsed: false, with `error` = "LABEL: line N: key "k" appears twice in
+/// one object", when an object holds a key twice. The parser would keep the last one silently,
+/// which hides a half of what the author wrote.
+bool CheckUniqueJsonKeys(std::string_view text, const std::string& label, std::string& error);
+
 }  // namespace engine

@@ -232,13 +232,23 @@ bool SceneFileBuilder::Convert(const FieldInfo& field, FieldKind kind, const Jso
         out = Value{};
         return true;
       }
+      // A name, or {"template": name, "params": {...}} for a template that takes parameters.
       std::string name;
-      if (!j.is_string()) {
-        error = "expects a template name or null";
+      const Json* nameValue = &j;
+      Json params = Json::object();
+      if (j.is_object()) {
+        nameValue = Member(j, "template");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+          if (it.key() != "template" && it.key() != "params") nameValue = nullptr;
+        }
+        if (nameValue && j.contains("params") && !ReadParams(j["params"], scope, params, error)) return false;
+      }
+      if (!nameValue || !nameValue->is_string()) {
+        error = "expects a template name, {\"template\": name, \"params\": {...}} or null";
         return false;
       }
-      if (!ReadText(j, scope, name, error)) return false;
-      GameObject* prototype = TemplateFor(name, error);
+      if (!ReadText(*nameValue, scope, name, error)) return false;
+      GameObject* prototype = TemplateFor(name, params, error);
       if (!prototype) {
         error =
             error.empty() ? "template " + name + " could not be loaded (see above)" : "template " + name + ": " + error;
@@ -339,7 +349,9 @@ bool SceneFileBuilder::ExpandItems(const Json& j, const LoopScopePtr& vars, std:
         error = "too many list entries";
         return false;
       }
-      auto inner = std::make_shared<const LoopScope>(LoopScope{r.var, r.from + k, vars});
+      LoopScopePtr inner = StepScope(r, k, vars, error);
+      if (!error.empty()) return false;
+      if (!inner) continue;
       if (IsRepeat(body)) {
         if (!ExpandItems(body, inner, out, error, depth + 1)) return false;
       } else {

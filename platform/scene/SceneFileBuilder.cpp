@@ -12,8 +12,8 @@ namespace {
 
 using namespace scenefile;
 
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                            "scale", "components", "children", "instance"};
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation", "scale",
+                                            "components", "children", "instance", "params",   "with"};
 
 bool IsObjectKey(std::string_view key) {
   return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
@@ -80,7 +80,7 @@ bool SceneFileBuilder::BuildScene(const Json& doc, std::vector<std::unique_ptr<G
       Fail("", "unknown key " + Quote(it.key()) + " (a scene file holds {\"objects\": [...]})");
   }
   if (const Json* objects = Member(doc, "objects")) {
-    BuildEntries(*objects, nullptr, nullptr, "", 0);
+    BuildEntries(*objects, library_.Defs(), nullptr, "", 0);
   } else {
     Fail("", "missing \"objects\" (a scene file holds {\"objects\": [...]})");
   }
@@ -91,12 +91,40 @@ bool SceneFileBuilder::BuildScene(const Json& doc, std::vector<std::unique_ptr<G
   return true;
 }
 
-std::unique_ptr<GameObject> SceneFileBuilder::BuildTemplate(const Json& doc) {
+std::unique_ptr<GameObject> SceneFileBuilder::BuildTemplate(const Json& doc, const Json& params) {
   if (!doc.is_object() || doc.contains("objects")) {
     Fail("", "a template file holds one object {\"name\": ...}");
     return nullptr;
   }
-  BuildObject(doc, nullptr, nullptr, "", 0);
+  // Each parameter is a variable of the file: the instance's value, else the default.
+  LoopScopePtr vars = library_.Defs();
+  const Json* defaults = Member(doc, "params");
+  if (defaults && !defaults->is_object()) {
+    Fail("", "params: expects {\"name\": default, ...}");
+    return nullptr;
+  }
+  for (auto it = params.begin(); it != params.end(); ++it) {
+    if (!defaults || !defaults->contains(it.key())) {
+      std::vector<std::string> names;
+      if (defaults) {
+        for (auto d = defaults->begin(); d != defaults->end(); ++d) names.push_back(d.key());
+      }
+      Fail("", "no parameter " + Quote(it.key()) + Suggest(it.key(), names));
+    }
+  }
+  if (defaults) {
+    for (auto it = defaults->begin(); it != defaults->end(); ++it) {
+      if (!IsVariableName(it.key())) {
+        Fail("", "params: " + Quote(it.key()) + " is not a name (a letter or _, then letters, digits or _)");
+        continue;
+      }
+      auto value = std::make_shared<const Json>(params.contains(it.key()) ? params[it.key()] : *it);
+      vars = std::make_shared<const LoopScope>(LoopScope{it.key(), 0, vars, std::move(value)});
+    }
+  }
+  if (!errors_.empty()) return nullptr;
+  buildingTemplate_ = true;
+  BuildObject(doc, vars, nullptr, "", 0);
   if (errors_.empty()) SetFields();
   if (!errors_.empty() || roots_.size() != 1) return nullptr;
   return std::move(roots_[0]);
@@ -139,15 +167,37 @@ void SceneFileBuilder::BuildEntry(const Json& entry, const LoopScopePtr& vars, G
   const Json& body = *Member(entry, "object");
   for (int64_t k = 0; k < r.count && !Stopped(); ++k) {
     if (!SpendExpansion(1, where)) return;
-    auto inner = std::make_shared<const LoopScope>(LoopScope{r.var, r.from + k, vars});
-    BuildEntry(body, inner, parent, parentPath, depth + 1);
+    LoopScopePtr inner = StepScope(r, k, vars, error);
+    if (!error.empty()) {
+      Fail(where, error);
+      return;
+    }
+    if (inner) BuildEntry(body, inner, parent, parentPath, depth + 1);
   }
+}
+
+LoopScopePtr SceneFileBuilder::StepScope(const Repeat& r, int64_t k, const LoopScopePtr& vars, std::string& error) {
+  LoopScopePtr inner;
+  if (r.rows) {
+    auto row = std::shared_ptr<const Json>(r.rows, &(*r.rows)[static_cast<std::size_t>(k)]);
+    inner = std::make_shared<const LoopScope>(LoopScope{r.var, k, vars, std::move(row)});
+  } else {
+    inner = std::make_shared<const LoopScope>(LoopScope{r.var, r.from + k, vars, nullptr});
+  }
+  if (!r.when) return inner;
+  int64_t keep = 0;
+  if (!ReadInteger(*r.when, inner.get(), keep, error)) {
+    error = "repeat: when: " + error;
+    return nullptr;
+  }
+  return keep ? inner : nullptr;
 }
 
 bool SceneFileBuilder::ReadRepeat(const Json& entry, const LoopScope* vars, const char* bodyKey, Repeat& out,
                                   std::string& error) {
-  const std::string usage =
-      std::string("expects {\"repeat\": {\"var\": \"i\", \"from\": 1, \"to\": 4}, \"") + bodyKey + "\": ...}";
+  const std::string usage = std::string("expects {\"repeat\": {\"var\": \"i\", \"from\": 1, \"to\": 4}, \"") + bodyKey +
+                            "\": ...} or {\"repeat\": {\"var\": \"row\", \"over\": \"table\"}, ...}, with an optional " +
+                            "\"when\": \"${expr}\"";
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (it.key() != "repeat" && it.key() != bodyKey) {
       error = "repeat: unknown key " + Quote(it.key()) + " (" + usage + ")";
@@ -161,7 +211,7 @@ bool SceneFileBuilder::ReadRepeat(const Json& entry, const LoopScope* vars, cons
     return false;
   }
   for (auto it = header.begin(); it != header.end(); ++it) {
-    if (it.key() != "var" && it.key() != "from" && it.key() != "to") {
+    if (it.key() != "var" && it.key() != "from" && it.key() != "to" && it.key() != "over" && it.key() != "when") {
       error = "repeat: unknown key " + Quote(it.key()) + " (" + usage + ")";
       return false;
     }
@@ -169,7 +219,9 @@ bool SceneFileBuilder::ReadRepeat(const Json& entry, const LoopScope* vars, cons
   const Json* var = Member(header, "var");
   const Json* from = Member(header, "from");
   const Json* to = Member(header, "to");
-  if (!var || !from || !to) {
+  const Json* over = Member(header, "over");
+  out.when = Member(header, "when");
+  if (!var || (over ? (from || to) : (!from || !to))) {
     error = "repeat: " + usage;
     return false;
   }
@@ -178,9 +230,43 @@ bool SceneFileBuilder::ReadRepeat(const Json& entry, const LoopScope* vars, cons
     return false;
   }
   out.var = var->get<std::string>();
-  if (LoopScope::Find(vars, out.var)) {
-    error = "repeat: var: " + Quote(out.var) + " is already the variable of an outer repeat";
+  if (LoopScope::FindVariable(vars, out.var)) {
+    error = "repeat: var: " + Quote(out.var) + " is already the variable of an outer repeat or a table";
     return false;
+  }
+  if (over) {
+    // A list written here, or a table by name ("levels", "${robots}").
+    auto rows = std::make_shared<Json>();
+    if (over->is_array()) {
+      *rows = *over;
+    } else if (over->is_string()) {
+      std::string_view expr = over->get_ref<const std::string&>();
+      std::string_view inside;
+      if (IsWholeExpression(expr, inside)) expr = inside;
+      if (!EvaluateData(expr, vars, *rows, error)) {
+        error = "repeat: over: " + error;
+        return false;
+      }
+    } else {
+      error = "repeat: over: expects a list or a table's name";
+      return false;
+    }
+    if (rows->is_object()) {  // a table keyed by name: its rows in order
+      Json list = Json::array();
+      for (auto& [key, row] : rows->items()) list.push_back(row);
+      *rows = std::move(list);
+    }
+    if (!rows->is_array()) {
+      error = "repeat: over: expects a list of rows";
+      return false;
+    }
+    if (rows->size() > static_cast<std::size_t>(SceneLimits::kMaxRepeat)) {
+      error = "repeat: over: more than " + std::to_string(SceneLimits::kMaxRepeat) + " rows";
+      return false;
+    }
+    out.count = static_cast<int64_t>(rows->size());
+    out.rows = std::move(rows);
+    return true;
   }
   int64_t first, last;
   if (!ReadInteger(*from, vars, first, error)) {
@@ -242,6 +328,11 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!IsObjectKey(it.key())) Fail(where, "unknown key " + Quote(it.key()) + Suggest(it.key(), kObjectKeys));
   }
+  const bool templateRoot = buildingTemplate_ && !parent && depth == 0;
+  if (Member(j, "with") && !instance) Fail(where, "with: only an instance sets fields inside its copy");
+  if (Member(j, "params") && !instance && !templateRoot) {
+    Fail(where, "params: only a template's root (defaults) or an instance (values) has them");
+  }
 
   GameObject* object = nullptr;
   if (instance) {
@@ -250,7 +341,12 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
       Fail(where, "instance: " + error);
       return nullptr;
     }
-    GameObject* prototype = TemplateFor(templateName, error);
+    Json params = Json::object();
+    if (const Json* given = Member(j, "params"); given && !ReadParams(*given, scope, params, error)) {
+      Fail(where, error);
+      return nullptr;
+    }
+    GameObject* prototype = TemplateFor(templateName, params, error);
     if (!prototype) {
       if (!error.empty()) Fail(where, "instance " + templateName + ": " + error);
       return nullptr;
@@ -328,6 +424,7 @@ GameObject* SceneFileBuilder::BuildObject(const Json& j, const LoopScopePtr& var
   }
   if (const Json* components = Member(j, "components"))
     ReadComponents(*components, vars, *object, where, instance != nullptr);
+  if (const Json* with = Member(j, "with"); with && instance) ReadOverrides(*with, vars, *object, where);
   if (const Json* children = Member(j, "children")) BuildEntries(*children, vars, object, path, depth + 1);
   return object;
 }
@@ -384,6 +481,47 @@ void SceneFileBuilder::ReadComponents(const Json& list, const LoopScopePtr& vars
       }
       pending_.push_back({component, type, field, &*it, vars});
     }
+  }
+}
+
+void SceneFileBuilder::ReadOverrides(const Json& with, const LoopScopePtr& vars, GameObject& copy,
+                                     const std::string& where) {
+  const char* usage = "expects {\"Child/Type.field\": value, ...} (\"Type.field\" for the copy's own)";
+  if (!with.is_object()) {
+    Fail(where, std::string("with: ") + usage);
+    return;
+  }
+  for (auto it = with.begin(); it != with.end(); ++it) {
+    const std::string& key = it.key();
+    const std::string at = where + ": with " + Quote(key);
+    const std::size_t dot = key.rfind('.');
+    const std::size_t slash = key.rfind('/', dot);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == key.size() || (slash != std::string::npos && slash > dot)) {
+      Fail(at, usage);
+      continue;
+    }
+    const std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+    const std::string typeName = key.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string fieldName = key.substr(dot + 1);
+    GameObject* target = path.empty() ? &copy : copy.FindChild(path);
+    if (!target) {
+      Fail(at, "the copy has no child " + Quote(path));
+      continue;
+    }
+    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    Component* component = type ? ExistingComponent(*target, *type) : nullptr;
+    if (!component) {
+      Fail(at, "the copy's " + (path.empty() ? std::string("root") : path) + " has no component " + Quote(typeName));
+      continue;
+    }
+    const FieldInfo* field = type->FindField(fieldName);
+    if (!field) {
+      std::vector<std::string> names;
+      for (const FieldInfo& f : type->fields) names.push_back(f.name);
+      Fail(at, "unknown field " + Quote(fieldName) + Suggest(fieldName, names));
+      continue;
+    }
+    pending_.push_back({component, type, field, &*it, vars});
   }
 }
 

@@ -49,8 +49,9 @@ class SceneFileBuilder {
 
   /// A scene document {"objects": [...]}; false when any fault was found.
   bool BuildScene(const Json& doc, std::vector<std::unique_ptr<GameObject>>& roots);
-  /// A template document: one object; nullptr when any fault was found.
-  std::unique_ptr<GameObject> BuildTemplate(const Json& doc);
+  /// A template document: one object; nullptr when any fault was found. `params` override the
+  /// defaults of the root's "params" and are variables of the whole file.
+  std::unique_ptr<GameObject> BuildTemplate(const Json& doc, const Json& params = Json::object());
   /// Every fault found (up to a limit), one a line, each naming the file, object and field.
   std::string ErrorText() const;
 
@@ -66,6 +67,8 @@ class SceneFileBuilder {
     std::string var;
     int64_t from = 0;
     int64_t count = 0;
+    std::shared_ptr<const Json> rows;  // with "over": one step a row, the variable holds the row
+    const Json* when = nullptr;        // a step where this is 0 is skipped
   };
   struct Item {
     const Json* value;
@@ -82,6 +85,8 @@ class SceneFileBuilder {
   void ReadComponents(const Json& list, const LoopScopePtr& vars, GameObject& object, const std::string& where,
                       bool onInstance);
   bool ReadRepeat(const Json& entry, const LoopScope* vars, const char* bodyKey, Repeat& out, std::string& error);
+  /// The variables of step `k`; null when the step's "when" is 0 (with `error` empty) or fails.
+  LoopScopePtr StepScope(const Repeat& r, int64_t k, const LoopScopePtr& vars, std::string& error);
 
   // Pass two.
   void SetFields();
@@ -90,7 +95,11 @@ class SceneFileBuilder {
   bool ConvertBinding(const Json& j, const LoopScope* vars, Value& out, std::string& error);
   bool ExpandItems(const Json& j, const LoopScopePtr& vars, std::vector<Item>& out, std::string& error, int depth);
   GameObject* Resolve(std::string_view reference, std::string& error);
-  GameObject* TemplateFor(const std::string& name, std::string& error);
+  GameObject* TemplateFor(const std::string& name, const Json& params, std::string& error);
+  /// An instance's or a template field's "params": each value with its ${} worked out here.
+  bool ReadParams(const Json& j, const LoopScope* scope, Json& out, std::string& error);
+  /// An instance's "with": {"Child/Type.field": value} sets fields inside the copy.
+  void ReadOverrides(const Json& with, const LoopScopePtr& vars, GameObject& copy, const std::string& where);
 
   // Budget and faults.
   bool SpendObjects(std::size_t n, const std::string& where);
@@ -105,6 +114,7 @@ class SceneFileBuilder {
   std::vector<PendingField> pending_;
   std::vector<std::string> errors_;
   bool stopped_ = false;  // a limit was reached: reading stops
+  bool buildingTemplate_ = false;
   std::size_t objects_ = 0;
   std::size_t expansion_ = 0;
   std::unordered_map<std::string, std::string> failedTemplates_;

@@ -106,6 +106,10 @@ SceneBuild SceneLibrary::BuildDocumentText(World& world, std::string_view text, 
   out.buildIndex = buildIndex;
   nlohmann::json doc;
   if (!ParseContentJson(text, label, doc, out.error)) return out;
+  if (!DefsError().empty()) {
+    out.error = DefsError();
+    return out;
+  }
   SceneFileBuilder builder(*this, world, label);
   if (!builder.BuildScene(doc, out.roots)) {
     out.roots.clear();
@@ -115,8 +119,14 @@ SceneBuild SceneLibrary::BuildDocumentText(World& world, std::string_view text, 
 }
 
 GameObject* SceneLibrary::LoadTemplate(World& world, const std::string& name, std::string& error) {
+  return LoadTemplate(world, name, nlohmann::json::object(), error);
+}
+
+GameObject* SceneLibrary::LoadTemplate(World& world, const std::string& name, const nlohmann::json& params,
+                                       std::string& error) {
   try {
-    if (GameObject* stored = world.FindTemplate(name)) return stored;
+    const std::string key = params.empty() ? name : name + params.dump();
+    if (GameObject* stored = world.FindTemplate(key)) return stored;
     if (!IsPlainName(name)) {
       error = "template name " + Quote(name) + " is not a plain name (" + kPlainNameRule + ")";
       return nullptr;
@@ -144,18 +154,60 @@ GameObject* SceneLibrary::LoadTemplate(World& world, const std::string& name, st
     loadingTemplates_.push_back(name);
     Chain chain{loadingTemplates_};
     SceneFileBuilder builder(*this, world, label);
-    std::unique_ptr<GameObject> root = builder.BuildTemplate(doc);
+    std::unique_ptr<GameObject> root = builder.BuildTemplate(doc, params);
     if (!root) {
       error = builder.ErrorText();
       return nullptr;
     }
-    return &world.StoreTemplate(name, std::move(root));
+    return &world.StoreTemplate(key, std::move(root));
   } catch (const std::exception& e) {
     error = "template " + Quote(name) + ": " + e.what();
   } catch (...) {
     error = "template " + Quote(name) + ": an unknown fault";
   }
   return nullptr;
+}
+
+const LoopScopePtr& SceneLibrary::Defs() {
+  if (!defs_) ReadDefs();
+  return *defs_;
+}
+
+const std::string& SceneLibrary::DefsError() {
+  if (!defs_) ReadDefs();
+  return defsError_;
+}
+
+void SceneLibrary::ReadDefs() {
+  defs_.emplace();
+  namespace fs = std::filesystem;
+  const fs::path folder = contentDir_ / "defs";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  LoopScopePtr scope;
+  for (const fs::path& file : files) {
+    const std::string name = file.stem().string();
+    const std::string label = contentLabel_ + "/defs/" + file.filename().string();
+    if (!IsVariableName(name)) {
+      defsError_ = label + ": a table's file name must be a name (letters, digits, _)";
+      Log::Error(defsError_);
+      return;
+    }
+    std::string text, error;
+    auto table = std::make_shared<nlohmann::json>();
+    if (!ReadContentFile(file, label, text, error) || !ParseContentJson(text, label, *table, error)) {
+      defsError_ = error;
+      Log::Error(defsError_);
+      return;
+    }
+    scope = std::make_shared<const LoopScope>(LoopScope{name, 0, scope, std::move(table)});
+  }
+  *defs_ = std::move(scope);
 }
 
 const std::vector<std::string>& SceneLibrary::BuildList() {

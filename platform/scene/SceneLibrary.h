@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/World.h"
+#include "platform/scene/Expressions.h"
 
 namespace engine {
 
@@ -34,6 +37,15 @@ class SceneLibrary {
   /// store and owned by it; later calls return the stored prototype. nullptr with `error` set
   /// when the name is not a plain name or the file is missing or wrong. Never throws.
   GameObject* LoadTemplate(World& world, const std::string& name, std::string& error);
+  /// The template `name` built with `params` over its own "params" defaults; stored once per
+  /// name and set of values ("Combat/Bullet{"color":"#1e88e5"}"). No params: LoadTemplate.
+  GameObject* LoadTemplate(World& world, const std::string& name, const nlohmann::json& params, std::string& error);
+
+  /// The tables of content/defs/<name>.json, each a variable named after its file for `${}`
+  /// and `repeat` ("levels", "robots"); read on first use. Null when there are none; on a fault
+  /// DefsError says why.
+  const LoopScopePtr& Defs();
+  const std::string& DefsError();
 
   /// The scene names of content/build.json in build order; read on first use, empty when the
   /// file is missing (or wrong: then BuildListError says why).
@@ -55,6 +67,9 @@ class SceneLibrary {
   std::optional<std::vector<std::string>> buildList_;
   std::string buildListError_;
   std::vector<std::string> loadingTemplates_;  // the chain of templates being built, outermost first
+  std::optional<LoopScopePtr> defs_;
+  std::string defsError_;
+  void ReadDefs();
 };
 
 }  // namespace engine

@@ -49,6 +49,6 @@ bool ReadContentFile(const std::filesystem::path& path, const std::string& label
 }
 
 bool ParseContentJson(std::string_view text, const std::string& label, Json& doc, std::string& error) {
-  return ParseJsonText(text, label, SceneLimits::kMaxJsonDepth, doc, error);
+  return ParseJsonText(text, label, SceneLimits::kMaxJsonDepth, doc, error) && CheckUniqueJsonKeys(text, label, error);
 }
 }  // namespace engine

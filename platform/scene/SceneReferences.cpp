@@ -103,19 +103,42 @@ GameObject* SceneFileBuilder::Resolve(std::string_view reference, std::string& e
   return at;
 }
 
-GameObject* SceneFileBuilder::TemplateFor(const std::string& name, std::string& error) {
-  if (failedTemplates_.count(name)) {
+GameObject* SceneFileBuilder::TemplateFor(const std::string& name, const Json& params, std::string& error) {
+  const std::string key = params.empty() ? name : name + params.dump();
+  if (failedTemplates_.count(key)) {
     error.clear();  // said once already
     return nullptr;
   }
   std::string e;
-  GameObject* prototype = library_.LoadTemplate(world_, name, e);
+  GameObject* prototype = library_.LoadTemplate(world_, name, params, e);
   if (!prototype) {
     if (e.empty()) e = "could not be loaded";
-    failedTemplates_.emplace(name, e);
+    failedTemplates_.emplace(key, e);
     error = e;
   }
   return prototype;
+}
+
+bool SceneFileBuilder::ReadParams(const Json& j, const LoopScope* scope, Json& out, std::string& error) {
+  if (!j.is_object()) {
+    error = "params: expects {\"name\": value, ...}";
+    return false;
+  }
+  out = Json::object();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    Json value = *it;
+    if (it->is_string()) {
+      std::string_view expr;
+      const std::string& text = it->get_ref<const std::string&>();
+      if (IsWholeExpression(text, expr) ? !EvaluateData(expr, scope, value, error)
+                                        : !SubstituteText(text, scope, value.get_ref<std::string&>(), error)) {
+        error = "params: " + it.key() + ": " + error;
+        return false;
+      }
+    }
+    out[it.key()] = std::move(value);
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -204,7 +204,7 @@ TEST(Options, HelpListsExactlyWhatTheParserAccepts) {
     EXPECT_TRUE(ParseOptions(args, o, error)) << name << ": " << error;
     EXPECT_TRUE(o.Given(name) || name == "-h") << name;
   }
-  for (const char* command : {"play", "run", "help"}) EXPECT_NE(help.find(std::string(command) + ":"), std::string::npos);
+  for (const char* command : {"play", "run", "check-content", "schema", "help"}) EXPECT_NE(help.find(std::string(command) + ":"), std::string::npos);
   Options o;
   std::string error;
   EXPECT_FALSE(ParseOptions({"--store-url", "https://a"}, o, error));

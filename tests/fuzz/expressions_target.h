@@ -16,9 +16,9 @@ namespace fuzzing {
 inline int FuzzExpressions(const uint8_t* data, size_t size) {
   using engine::LoopScope;
   static const auto scope = [] {
-    auto big = std::make_shared<const LoopScope>(LoopScope{"big", std::numeric_limits<int64_t>::max(), nullptr});
-    auto j = std::make_shared<const LoopScope>(LoopScope{"j", -2, big});
-    return std::make_shared<const LoopScope>(LoopScope{"i", 3, j});
+    auto big = std::make_shared<const LoopScope>(LoopScope{"big", std::numeric_limits<int64_t>::max(), nullptr, nullptr});
+    auto j = std::make_shared<const LoopScope>(LoopScope{"j", -2, big, nullptr});
+    return std::make_shared<const LoopScope>(LoopScope{"i", 3, j, nullptr});
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   int64_t value = 0;

@@ -15,7 +15,7 @@ class TrafficInPlay : public RealPlayScene {
  protected:
   /// An attack effect going off inside the car's blast zone.
   void Attack(const std::string& car) {
-    Place("Combat/Shot1", At(car + "/BlastZone").GetTransform().GetPosition() + engine::Vec3{0, 0.75f, 0});
+    Place("Combat/Shot", At(car + "/BlastZone").GetTransform().GetPosition() + engine::Vec3{0, 0.75f, 0});
     Advance(0.2);
   }
 };

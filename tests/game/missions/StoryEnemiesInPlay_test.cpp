@@ -29,7 +29,7 @@ TEST_F(StoryEnemiesInPlay, TheyChaseTheRobotAndAttacksHurtThem) {
     EXPECT_LT(apart(), 2.5f) << "it comes for the robot";
 
     StartPlaying();
-    Place("Combat/Shot1", At(enemy).GetTransform().GetPosition() + engine::Vec3{0, 0.9f, 0});
+    Place("Combat/Shot", At(enemy).GetTransform().GetPosition() + engine::Vec3{0, 0.9f, 0});
     Advance(0.1);
     EXPECT_FLOAT_EQ(Component<engine::ThirdPersonCharacter>(enemy).currentHealth, 85);
   }

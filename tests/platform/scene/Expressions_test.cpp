@@ -11,9 +11,9 @@ namespace {
 
 // i = 3 inside j = -2 inside i = 100 (the inner i hides the outer one).
 LoopScopePtr Scope() {
-  auto outer = std::make_shared<const LoopScope>(LoopScope{"i", 100, nullptr});
-  auto middle = std::make_shared<const LoopScope>(LoopScope{"j", -2, outer});
-  return std::make_shared<const LoopScope>(LoopScope{"i", 3, middle});
+  auto outer = std::make_shared<const LoopScope>(LoopScope{"i", 100, nullptr, nullptr});
+  auto middle = std::make_shared<const LoopScope>(LoopScope{"j", -2, outer, nullptr});
+  return std::make_shared<const LoopScope>(LoopScope{"i", 3, middle, nullptr});
 }
 
 TEST(Expressions, Evaluate) {
@@ -32,7 +32,7 @@ TEST(Expressions, Evaluate) {
       {"((((i))))", 3},  {"9223372036854775807", 9223372036854775807},
       {"i_2 + 0", 0},  // a name of its own, bound below
   };
-  auto scope = std::make_shared<const LoopScope>(LoopScope{"i_2", 0, Scope()});
+  auto scope = std::make_shared<const LoopScope>(LoopScope{"i_2", 0, Scope(), nullptr});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
     int64_t v = -999;
@@ -40,6 +40,47 @@ TEST(Expressions, Evaluate) {
     EXPECT_TRUE(EvaluateExpression(c.expr, scope.get(), v, error)) << error;
     EXPECT_EQ(v, c.value);
   }
+}
+
+TEST(Expressions, ComparisonsLogicTextsAndTables) {
+  auto table = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+      R"([{"name": "Car", "wheels": 4, "fast": true}, {"name": "Bike", "wheels": 2, "fast": false}])"));
+  auto scope = std::make_shared<const LoopScope>(LoopScope{"forms", 0, Scope(), table});
+  struct Case {
+    const char* expr;
+    const char* text;  // EvaluateText's answer
+  } cases[] = {
+      {"i == 3", "1"},
+      {"i != 3", "0"},
+      {"i < 3 || j <= -2", "1"},
+      {"i > 2 && j >= 0", "0"},
+      {"!(i == 3)", "0"},
+      {"1 + 1 == 2", "1"},  // arithmetic binds tighter than comparison
+      {"forms[1].wheels * 10", "20"},
+      {"forms.Car.name", "Car"},
+      {"forms[0].fast + forms[1].fast", "1"},  // true and false count 1 and 0
+      {"forms[i - 2].name == 'Bike'", "1"},
+      {"'a b'", "a b"},
+  };
+  for (const Case& c : cases) {
+    std::string out, error;
+    EXPECT_TRUE(EvaluateText(c.expr, scope.get(), out, error)) << c.expr << ": " << error;
+    EXPECT_EQ(out, c.text) << c.expr;
+  }
+  std::string text;
+  for (std::pair<const char*, const char*> bad : {std::pair{"forms.Car.name + 1", "+ needs a number, not the text \"Car\""},
+                                                  std::pair{"forms[2]", "entry 2 is past the table's 2"},
+                                                  std::pair{"forms.Plane", "no \"Plane\" in the table"},
+                                                  std::pair{"forms", "not a table"},
+                                                  std::pair{"'open", "a text in ' is not closed"}}) {
+    std::string error;
+    EXPECT_FALSE(EvaluateText(bad.first, scope.get(), text, error)) << bad.first;
+    EXPECT_NE(error.find(bad.second), std::string::npos) << bad.first << ": " << error;
+  }
+  int64_t n = 0;
+  std::string error;
+  EXPECT_FALSE(EvaluateExpression("forms[0].name", scope.get(), n, error));
+  EXPECT_NE(error.find("expects a number, not the text \"Car\""), std::string::npos) << error;
 }
 
 TEST(Expressions, FaultsAreNamed) {
