@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/menus/StoreLinks.h"
+#include "game/promo/CatalogueSettings.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
 #include "tests/support/WorldFixture.h"
@@ -19,6 +21,12 @@ class SceneFixture : public testing_support::WorldFixture {
   void SetUp() override {
     RegisterGameTypes();
     engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
+    // The run's settings, which the game takes from its command line before it makes the world
+    // (so no world resets them): none given, unless a test gives them.
+    StoreLinks::storePage.clear();
+    StoreLinks::moreGames.clear();
+    CatalogueSettings::catalogueUrl.clear();
+    CatalogueSettings::offlineCatalogueUrl.clear();
     library_.Install(world_);
   }
 
