@@ -2,6 +2,7 @@
 
 #include "game/promo/CatalogueSettings.h"
 #include "game/promo/JsonScrollHandler.h"
+#include "platform/core/StaticsReset.h"
 #include "platform/net/WebRequest.h"
 
 namespace game {
@@ -22,6 +23,14 @@ void CallForData::Describe(engine::TypeBuilder<CallForData>& t) {
       .Field("CurrentAppPackageName", &CallForData::CurrentAppPackageName)
       .Operation("hidePanel", &CallForData::hidePanel)
       .Static("Fetched", &CallForData::Fetched);
+  // The lists the fetch fills live for the run, as Fetched does.
+  engine::ResetWithEachWorld([] {
+    parseJSON::icon.reset();
+    parseJSON::link.reset();
+    parseJSON::BackImageLink.reset();
+    parseJSON::IconImages.reset();
+    parseJSON::BackImages.reset();
+  });
 }
 
 void CallForData::Start() {

@@ -2,6 +2,7 @@
 
 #include "game/promo/CatalogueSettings.h"
 #include "game/promo/JsonScrollHandler.h"
+#include "platform/core/StaticsReset.h"
 #include "platform/net/WebRequest.h"
 
 namespace game {
@@ -17,6 +18,11 @@ void CallForSliderImages::Describe(engine::TypeBuilder<CallForSliderImages>& t) 
       .Field("JsonHandlerScript", &CallForSliderImages::JsonHandlerScript)
       .Field("CurrentAppPackageName", &CallForSliderImages::CurrentAppPackageName)
       .Static("Fetched", &CallForSliderImages::Fetched);
+  // The lists the fetch fills live for the run, as Fetched does.
+  engine::ResetWithEachWorld([] {
+    parseJSON::BackImageLink.reset();
+    parseJSON::BackImages.reset();
+  });
 }
 
 void CallForSliderImages::Start() {

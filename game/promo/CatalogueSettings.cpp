@@ -1,6 +1,7 @@
 #include "game/promo/CatalogueSettings.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/StaticsReset.h"
 #include "platform/net/PictureDecode.h"
 #include "platform/net/WebRequest.h"
 
@@ -26,18 +27,26 @@ std::string Document(const std::string& base, const char* path, const char* sett
   return url + path;
 }
 
+/// A warning said once a run: each new World may say it again.
+struct OnceARun {
+  bool told = false;
+  OnceARun() {
+    engine::ResetWithEachWorld([this] { told = false; });
+  }
+};
+
 }  // namespace
 
 std::string CatalogueSettings::CatalogueDocument() {
-  static bool told = false;
+  static OnceARun once;
   return Document(catalogueUrl, "/games/getjson", "catalogue address (--catalogue-url or FORMSHIFT_CATALOGUE_URL)",
-                  told);
+                  once.told);
 }
 
 std::string CatalogueSettings::OfflineCatalogueDocument() {
-  static bool told = false;
+  static OnceARun once;
   return Document(offlineCatalogueUrl, "/things/bJK7.json",
-                  "offline catalogue address (--offline-catalogue-url or FORMSHIFT_OFFLINE_CATALOGUE_URL)", told);
+                  "offline catalogue address (--offline-catalogue-url or FORMSHIFT_OFFLINE_CATALOGUE_URL)", once.told);
 }
 
 void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }

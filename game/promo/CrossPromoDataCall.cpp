@@ -2,6 +2,7 @@
 
 #include "game/promo/CatalogueSettings.h"
 #include "game/promo/JsonScrollHandler.h"
+#include "platform/core/StaticsReset.h"
 #include "platform/net/WebRequest.h"
 
 namespace game {
@@ -21,6 +22,14 @@ void CrossPromoDataCall::Describe(engine::TypeBuilder<CrossPromoDataCall>& t) {
       .Field("CrossPromotionScroller", &CrossPromoDataCall::CrossPromotionScroller)
       .Field("CurrentAppPackageName", &CrossPromoDataCall::CurrentAppPackageName)
       .Static("Fetched", &CrossPromoDataCall::Fetched);
+  // The lists the fetch fills live for the run, as Fetched does.
+  engine::ResetWithEachWorld([] {
+    parseJSON::link.reset();
+    parseJSON::BackImageLink.reset();
+    parseJSON::icon.reset();
+    parseJSON::BackImages.reset();
+    parseJSON::IconImages.reset();
+  });
 }
 
 void CrossPromoDataCall::Start() {

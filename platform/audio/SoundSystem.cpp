@@ -80,6 +80,7 @@ SoundSystem::SoundSystem(World& world, std::filesystem::path clipsDir)
 }
 
 SoundSystem::~SoundSystem() {
+  SetOutputTap(nullptr);
   world_.RemoveComponentHooks(hooks_);
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : clips_) {
@@ -173,6 +174,31 @@ int SoundSystem::PlayingChannels() const { return Mix_Playing(-1); }
 std::string SoundSystem::GetDriver() const {
   const char* name = SDL_GetCurrentAudioDriver();
   return name ? name : "";
+}
+
+void SoundSystem::SetOutputTap(OutputTap tap) {
+  // Taking the mixer's hook away waits for the audio thread to leave it, so the old tap can go.
+  Mix_SetPostMix(nullptr, nullptr);
+  tap_ = tap ? std::make_unique<OutputTap>(std::move(tap)) : nullptr;
+  if (!tap_) return;
+  Mix_SetPostMix(
+      [](void* self, Uint8* stream, int bytes) {
+        (*static_cast<OutputTap*>(self))(reinterpret_cast<const int16_t*>(stream),
+                                        static_cast<std::size_t>(bytes) / sizeof(int16_t));
+      },
+      tap_.get());
+}
+
+int SoundSystem::GetOutputRate() const {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  return Mix_QuerySpec(&rate, &format, &channels) ? rate : 0;
+}
+
+int SoundSystem::GetOutputChannels() const {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  return Mix_QuerySpec(&rate, &format, &channels) ? channels : 0;
 }
 
 }  // namespace engine

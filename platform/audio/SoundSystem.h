@@ -5,7 +5,10 @@
 // kept across scene loads plays on through the load. Headless, none of this exists: sources keep
 // time on their own and the game reads the same.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +42,15 @@ class SoundSystem {
   /// The SDL audio driver in use ("pulseaudio", "disk", ...).
   std::string GetDriver() const;
 
+  /// Receives each block the mixer outputs, on the audio thread, as it is mixed: `count`
+  /// interleaved 16-bit samples, GetOutputChannels() to a frame at GetOutputRate() Hz. What was
+  /// heard is then found by its position in this stream, whatever the wall clock did.
+  using OutputTap = std::function<void(const int16_t* samples, std::size_t count)>;
+  /// Sets the tap (an empty one removes it); a block being mixed meanwhile is finished first.
+  void SetOutputTap(OutputTap tap);
+  int GetOutputRate() const;
+  int GetOutputChannels() const;
+
  private:
   struct Playing {
     Ref<AudioSource> source;
@@ -60,6 +72,7 @@ class SoundSystem {
   std::vector<std::unique_ptr<Playing>> playing_;
   std::vector<const Playing*> channelOwner_;  // which entry last started each channel
   std::map<std::string, Mix_Chunk*> clips_;   // null: missing, already logged
+  std::unique_ptr<OutputTap> tap_;            // read by the audio thread while set
 };
 
 }  // namespace engine

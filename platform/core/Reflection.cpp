@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/base/Text.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticsReset.h"
 
 namespace engine {
 
@@ -393,7 +396,16 @@ TypeRegistry& TypeRegistry::Global() {
   return registry;
 }
 
-void TypeRegistry::Add(const TypeInfo& type) { types_[type.name] = &type; }
+void TypeRegistry::Add(const TypeInfo& type) {
+  types_[type.name] = &type;
+  // A type's statics start each new World from the values they hold when it is first registered,
+  // which the game does before it makes its world. Registering again adds nothing.
+  static std::set<const TypeInfo*> withResets;
+  if (!withResets.insert(&type).second) return;
+  for (const StaticInfo& s : type.statics) {
+    ResetWithEachWorld([set = s.set, first = s.get()] { std::ignore = set(first); });
+  }
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   auto it = types_.find(name);

@@ -6,11 +6,15 @@
 #include <array>
 
 #include "platform/base/Log.h"
+#include "platform/core/StaticsReset.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace engine {
 
-World::World() : routines_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {}
+World::World() : routines_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {
+  // A new world is a new run for the game's statics; a scene load is not (LoadSceneNow).
+  ResetStatics();
+}
 
 World::~World() {
   // Nobody will read a job's result now: cancel them all (a running one is waited for) before

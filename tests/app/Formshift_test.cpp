@@ -81,7 +81,7 @@ class FormshiftBinary : public ::testing::Test {
     std::string cmd = "cd " + Shell(dir_.string()) +
                       " && env -u FORMSHIFT_PREFS -u FORMSHIFT_CONTENT -u FORMSHIFT_STORE_PAGE -u FORMSHIFT_MORE_GAMES"
                       " -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
-                      Shell((dir_ / "home").string()) + " " + env + " " + Shell(FORMSHIFT_BINARY) + " " + args +
+                      Shell((dir_ / "home").string()) + " " + env + " " + Shell(binary_.string()) + " " + args +
                       " </dev/null >" + Shell(out.string()) + " 2>" + Shell(err.string());
     int raw = std::system(cmd.c_str());
     Result r;
@@ -98,7 +98,27 @@ class FormshiftBinary : public ::testing::Test {
     return Headless(script, "--prefs " + Shell(prefs_.string()) + " " + more);
   }
 
+  /// Runs go from a copy of the binary and the project's shared libraries beside it, inside the
+  /// test's own folder: another user may not enter the folder the project was built in (a clone
+  /// made by `mktemp -d` is 0700), so the build's own files cannot be what that user runs.
+  void RunFromOwnCopy() {
+    const fs::path built = fs::path(FORMSHIFT_BINARY);
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(built, bin / built.filename());
+    for (const auto& entry : fs::directory_iterator(built.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos) {
+        fs::copy_file(entry.path(), bin / name);
+      }
+    }
+    binary_ = bin / built.filename();
+    libraries_ = "LD_LIBRARY_PATH=" + Shell(bin.string());
+  }
+
   fs::path dir_, content_, prefs_;
+  fs::path binary_ = FORMSHIFT_BINARY;
+  std::string libraries_;  // set when the runs go from a copy
 };
 
 TEST_F(FormshiftBinary, APrefSetInOneRunIsThereInTheNext) {
@@ -264,11 +284,12 @@ TEST_F(FormshiftBinary, PlayRunsTheDemonstrationScriptWithTracing) {
 TEST_F(FormshiftBinary, AReadOnlyStoreIsReadSaidOnceAndTheNextWritableRunSaves) {
   std::string asPlayer;
   if (geteuid() == 0) {
+    RunFromOwnCopy();
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
       ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
     }
     ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
-    asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    asPlayer = libraries_ + " setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
   int scripts = 0;
   auto run = [&](const std::string& lines) {

@@ -1,6 +1,6 @@
 #pragma once
-// A world with no scene: objects built by hand, contacts set by hand (as the physics would report
-// them), frames of 1/60 s.
+// A world with no scene, on the shared world fixture: objects built by hand, contacts set by hand
+// (as the physics would report them).
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,13 @@
 #include "platform/core/World.h"
 #include "platform/kits/EnemyKits.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "tests/support/WorldFixture.h"
 
 namespace game::testing {
 
-class EnemyFixture : public ::testing::Test {
+class EnemyFixture : public testing_support::WorldFixture {
  protected:
-  void SetUp() override {
-    RegisterGameTypes();
-    KillCounter::kill = 0;
-    OneByOne::Ok = false;
-  }
+  void SetUp() override { RegisterGameTypes(); }
 
   /// A trigger on a kinematic body: what every hit box and pick-up here is.
   engine::Collider& Trigger(engine::GameObject& o) {
@@ -48,13 +45,7 @@ class EnemyFixture : public ::testing::Test {
   }
 
   /// Frames until at least one physics step has run.
-  void Step() {
-    const auto steps = world_.GetFixedStepCount();
-    while (world_.GetFixedStepCount() == steps) world_.Frame();
-  }
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
+  void Step() { StepOnce(); }
 
   /// A melee enemy of `health`, with its hit box on a child, started.
   struct Melee {
@@ -81,8 +72,6 @@ class EnemyFixture : public ::testing::Test {
     return world_.StoreTemplate(name, engine::GameObject::CreateDetached(name));
   }
   engine::Template TemplateOf(const std::string& name) { return {&Prototype(name), name}; }
-
-  engine::World world_;
 };
 
 }  // namespace game::testing

@@ -7,15 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/GameTypes.h"
 #include "game/enemies/KillCounter.h"
 #include "platform/core/Collider.h"
-#include "platform/core/ContentRoot.h"
 #include "platform/core/Visuals.h"
-#include "platform/core/World.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneLibrary.h"
+#include "tests/game/SceneFixture.h"
 
 namespace game {
 namespace {
@@ -23,13 +20,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-class RealContacts : public ::testing::Test {
+class RealContacts : public testing::SceneFixture {
  protected:
-  void SetUp() override {
-    RegisterGameTypes();
-    engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
-    library_.Install(world_);
-  }
   GameObject& Place(const std::string& name, Vec3 at) {
     std::string error;
     GameObject* t = library_.LoadTemplate(world_, name, error);
@@ -41,17 +33,11 @@ class RealContacts : public ::testing::Test {
     rocket.GetComponent<engine::Rigidbody>()->velocity = velocity;
     return rocket;
   }
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
 
-  engine::World world_;
   engine::PhysicsWorld physics_{world_};
-  engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
 };
 
 TEST_F(RealContacts, ThreeCollidersOfOneEffectLandingInOneStepCostFifteenEachAndTheDeathCountsOnce) {
-  KillCounter::kill = 0;
   GameObject& enemy = Place("Enemies/MeleeEnemy", {0, 0, 0});
   auto& health = enemy.GetComponent<engine::ThirdPersonCharacter>().Need();
   health.currentHealth = 40;
@@ -65,8 +51,7 @@ TEST_F(RealContacts, ThreeCollidersOfOneEffectLandingInOneStepCostFifteenEachAnd
     c.isTrigger = true;
     burst.AddComponent<engine::Rigidbody>().isKinematic = true;
   }
-  const auto steps = world_.GetFixedStepCount();
-  while (world_.GetFixedStepCount() == steps) world_.Frame();
+  StepOnce();
   EXPECT_EQ(health.currentHealth, 0);  // 40 - 15 - 15 - 15, clamped
   EXPECT_EQ(KillCounter::kill, 0);     // counted on the next physics step
   Advance(1);

@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/scene/SceneLibrary.h"
+#include "tests/game/SceneFixture.h"
 
 namespace game {
 namespace {
@@ -66,17 +67,11 @@ class SightLines : public engine::Behaviour {
   }
 };
 
-class FormsInTown : public ::testing::Test {
+class FormsInTown : public testing::SceneFixture {
  protected:
-  void SetUp() override {
-    RegisterGameTypes();
-    engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);  // as the game does: clips are found there
-  }
-
   /// Plays the script file on a world with real physics, as the game does; with `watch`, a
   /// SightLines kept across the script's scene loads looks on.
   int Play(const std::string& file, std::string& output, SightLines** watch = nullptr) {
-    library_.Install(world_);
     if (watch) {
       GameObject& o = world_.CreateObject("Watch");
       world_.KeepAcrossLoads(o);
@@ -89,9 +84,7 @@ class FormsInTown : public ::testing::Test {
     return status;
   }
 
-  engine::World world_;
   engine::PhysicsWorld physics_{world_};
-  engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
 };
 
 TEST_F(FormsInTown, TheRobotRunsFastAndTurnsWhereItStands) {

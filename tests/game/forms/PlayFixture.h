@@ -1,6 +1,6 @@
 #pragma once
 // A small play scene built in code for the behaviours of the forms and of combat: objects,
-// trigger contacts, templates and frames of 1/60 s, with the log captured.
+// trigger contacts and templates on the shared world fixture, with the log captured.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,11 @@
 #include "platform/base/Log.h"
 #include "platform/core/Collider.h"
 #include "platform/core/World.h"
+#include "tests/support/WorldFixture.h"
 
 namespace game {
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public testing_support::WorldFixture {
  protected:
   void SetUp() override { RegisterGameTypes(); }
 
@@ -69,17 +70,6 @@ class PlayFixture : public ::testing::Test {
     return found;
   }
 
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame();
-  }
-  /// Frames until one more physics step has run.
-  void StepOnce() {
-    const uint64_t steps = world_.GetFixedStepCount();
-    while (world_.GetFixedStepCount() == steps) world_.Frame();
-  }
   /// Runs an operation as a button press does: inside the fault boundary, between frames.
   template <class B, class F>
   void Press(B& behaviour, F&& press) {
@@ -87,7 +77,6 @@ class PlayFixture : public ::testing::Test {
   }
 
   engine::LogCapture log_;
-  engine::World world_;
 };
 
 }  // namespace game

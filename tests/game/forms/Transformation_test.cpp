@@ -7,14 +7,11 @@
 
 #include <cmath>
 
-#include "game/GameTypes.h"
 #include "game/missions/vGameController.h"
 #include "platform/base/Log.h"
-#include "platform/core/World.h"
 #include "platform/kits/FollowCameras.h"
 #include "platform/kits/ThirdPersonCharacter.h"
-#include "platform/scene/SceneLibrary.h"
-#include "platform/ui/Widgets.h"
+#include "tests/game/SceneFixture.h"
 
 namespace game {
 namespace {
@@ -22,16 +19,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-class TransformationTest : public ::testing::Test {
+class TransformationTest : public testing::SceneFixture {
  protected:
-  void SetUp() override {
-    RegisterGameTypes();
-    library_.Install(world_);
-  }
-
   void Load(int robot = 0) {
     world_.Prefs().SetInt("CurrentItemInPlay", robot);
-    ASSERT_TRUE(world_.LoadSceneNow("GamePlay"));
+    SceneFixture::Load("GamePlay");
     world_.Frame();  // starts
     form_ = nullptr;
     world_.ForEachObject([&](GameObject& o) {
@@ -45,31 +37,6 @@ class TransformationTest : public ::testing::Test {
     play->Continue();
   }
 
-  /// Frames of 1/60 s; presses happen between frames, at the time of the last one.
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
-
-  GameObject& At(const std::string& path) {
-    GameObject* found = nullptr;
-    for (GameObject* root : world_.Roots()) {
-      auto slash = path.find('/');
-      if (root->GetName() != path.substr(0, slash)) continue;
-      found = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
-      if (found) break;
-    }
-    if (!found) throw std::runtime_error("no object " + path);
-    return *found;
-  }
-  bool Shown(const std::string& path) { return At(path).IsActiveInHierarchy(); }
-
-  void Press(const std::string& path) {
-    auto* button = At(path).FindComponent<engine::Button>();
-    ASSERT_NE(button, nullptr) << path;
-    ASSERT_TRUE(button->IsClickable()) << path << " cannot be pressed now";
-    button->Click();
-  }
-
   engine::ThirdPersonCharacter& Health(const std::string& path) {
     return *At(path).FindComponent<engine::ThirdPersonCharacter>();
   }
@@ -81,8 +48,6 @@ class TransformationTest : public ::testing::Test {
     EXPECT_NEAR(at.z, p.z, 1e-3) << o.GetPath();
   }
 
-  engine::World world_;
-  engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
   Transformation* form_ = nullptr;
 };
 

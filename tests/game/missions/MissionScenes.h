@@ -4,25 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
 #include "platform/base/Log.h"
-#include "platform/core/ContentRoot.h"
-#include "platform/core/World.h"
-#include "platform/scene/SceneLibrary.h"
-#include "platform/ui/Widgets.h"
+#include "tests/game/SceneFixture.h"
 
 namespace game {
 
-class MissionScenes : public ::testing::Test {
+class MissionScenes : public testing::SceneFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes();
-    engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
+    SceneFixture::SetUp();
     world_.SetSceneLoader([this](engine::World& w, const std::string& name) {
       requested_.push_back(name);
       // The menus are other scenes' business: a request for one is recorded and goes nowhere.
@@ -43,44 +36,17 @@ class MissionScenes : public ::testing::Test {
 
   /// Loads now and runs the first frame (the starts).
   void Load(const std::string& scene) {
-    ASSERT_TRUE(world_.LoadSceneNow(scene)) << scene;
+    SceneFixture::Load(scene);
     requested_.clear();
     world_.Frame();
   }
 
-  /// Frames of 1/60 s.
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
-
-  engine::GameObject& At(const std::string& path) const {
-    for (engine::GameObject* root : world_.Roots()) {
-      auto slash = path.find('/');
-      if (root->GetName() != path.substr(0, slash)) continue;
-      engine::GameObject* found = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
-      if (found) return *found;
-    }
-    throw std::runtime_error("no object " + path);
-  }
-  bool Shown(const std::string& path) const { return At(path).IsActiveInHierarchy(); }
-
+  /// The component of type T on the object at `path`.
   template <class T>
   T& Component(const std::string& path) const {
-    T* c = At(path).FindComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
+    return Get<T>(path);
   }
 
-  void Press(const std::string& path) {
-    auto& button = Component<engine::Button>(path);
-    ASSERT_TRUE(button.IsClickable()) << path << " cannot be pressed now";
-    button.Click();
-  }
-
-  engine::PrefStore& Prefs() { return world_.Prefs(); }
-
-  engine::World world_;
-  engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
   std::vector<std::string> requested_;  // scenes asked for since the last Load
 };
 

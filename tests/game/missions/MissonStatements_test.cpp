@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
+#include "tests/support/WorldFixture.h"
 
 namespace game {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using engine::GameObject;
 
 /// A briefing panel: the statement's text first among its children, a start button, a minimap.
-class MissonStatementsTest : public ::testing::Test {
+class MissonStatementsTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
     RegisterGameTypes();
@@ -38,11 +39,6 @@ class MissonStatementsTest : public ::testing::Test {
     world_.Frame();  // starts, and the first letter
   }
 
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
-
-  engine::World world_;
   GameObject* panel_ = nullptr;
   GameObject* startBtn_ = nullptr;
   GameObject* minimap_ = nullptr;

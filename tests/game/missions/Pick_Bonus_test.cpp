@@ -9,13 +9,14 @@
 #include "game/GameTypes.h"
 #include "platform/core/Collider.h"
 #include "platform/core/World.h"
+#include "tests/support/WorldFixture.h"
 
 namespace game {
 namespace {
 
 using engine::GameObject;
 
-class Pick_BonusTest : public ::testing::Test {
+class Pick_BonusTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
     RegisterGameTypes();
@@ -37,11 +38,6 @@ class Pick_BonusTest : public ::testing::Test {
     return thing;
   }
 
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
-
-  engine::World world_;
   GameObject* player_ = nullptr;
   engine::Collider* playerCollider_ = nullptr;
   GameObject* image_ = nullptr;

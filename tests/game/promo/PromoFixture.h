@@ -5,20 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "game/GameTypes.h"
 #include "game/promo/CallForData.h"
 #include "game/promo/CatalogueSettings.h"
 #include "platform/base/Log.h"
-#include "platform/core/World.h"
 #include "platform/net/WebRequest.h"
-#include "platform/scene/SceneLibrary.h"
-#include "platform/ui/Widgets.h"
+#include "tests/game/SceneFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/catalogue_server/ServerProcess.h"
 
 namespace game {
@@ -46,11 +42,10 @@ inline std::string OtherGame(int i, const std::string& link = "") {
          (link.empty() ? StoreLink(i) : link) + "\"}";
 }
 
-class PromoTest : public ::testing::Test {
+class PromoTest : public testing::SceneFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes();
-    library_.Install(world_);
+    SceneFixture::SetUp();
     world_.GetServices()
         .SetReachability(std::make_unique<engine::HeadlessReachability>())
         .SetReachability(engine::Reachability::ViaLocalNetwork);
@@ -63,43 +58,14 @@ class PromoTest : public ::testing::Test {
     CatalogueSettings::offlineCatalogueUrl = server_.Address();
   }
 
-  void Load(const std::string& scene) { ASSERT_TRUE(world_.LoadSceneNow(scene)) << scene; }
-
-  /// One frame of 1/60 s, then the requests it started are let finish (within 10 s real time).
-  void Frame() {
+  /// One frame of 1/60 s, then the requests it started are let finish.
+  void Frame() override {
     world_.Frame();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (world_.Jobs().Pending() > 0 && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!testing_support::WaitUntil([&] { return world_.Jobs().Pending() == 0; })) {
+      ADD_FAILURE() << "a request of frame " << world_.GetFrameCount() << " never finished";
     }
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Advance(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
-  /// An object by path from a root, inactive ones included.
-  engine::GameObject& At(const std::string& path) {
-    auto slash = path.find('/');
-    for (engine::GameObject* root : world_.Roots()) {
-      if (root->GetName() != path.substr(0, slash)) continue;
-      engine::GameObject* found = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
-      if (found) return *found;
-    }
-    throw std::runtime_error("no object " + path);
-  }
-  bool Shown(const std::string& path) { return At(path).IsActiveInHierarchy(); }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = At(path).FindComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + path);
-    return *c;
-  }
-  void Press(const std::string& path) {
-    auto& button = Get<engine::Button>(path);
-    ASSERT_TRUE(button.IsClickable()) << path;
-    button.Click();
-  }
   int ErrorLines() const {
     int n = 0;
     for (const auto& l : log_.Lines()) n += l.text.rfind("ERROR: ", 0) == 0 ? 1 : 0;
@@ -107,8 +73,6 @@ class PromoTest : public ::testing::Test {
   }
 
   testing_support::CatalogueServerProcess server_{{std::string(FORMSHIFT_CONTENT_DIR) + "/catalogue"}};
-  engine::World world_;
-  engine::SceneLibrary library_{FORMSHIFT_CONTENT_DIR};
   engine::HeadlessLinkOpener* links_ = nullptr;
   engine::LogCapture log_;
 };

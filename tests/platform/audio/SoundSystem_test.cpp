@@ -1,5 +1,5 @@
-// Sound through SDL2_mixer, heard for real: SDL's disk driver writes what the device would have
-// played to a file, and the tests read the samples back.
+// Sound through SDL2_mixer, heard for real: the mixer's output is read back sample by sample, and
+// what was heard is told by its position in it, never by the wall clock.
 
 #include "platform/audio/SoundSystem.h"
 
@@ -8,11 +8,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -48,31 +49,45 @@ void WriteTone(const std::filesystem::path& file, double seconds, double hz, dou
   }
 }
 
-/// The loudest sample (0..1) of the device's output between two moments, in seconds from its start.
+/// What the mixer output, from the moment the tap was set; moments are seconds into it.
 struct Heard {
   std::vector<int16_t> samples;  // interleaved stereo
+  /// The loudest sample (0..1) between two moments.
   double Peak(double from, double to) const {
-    const auto a = static_cast<std::size_t>(from * kRate * 2);
-    const auto b = std::min(samples.size(), static_cast<std::size_t>(to * kRate * 2));
+    const auto a = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, from) * kRate) * 2);
+    const auto b = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to) * kRate) * 2);
     int peak = 0;
     for (std::size_t i = a; i < b; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     return peak / 32767.0;
   }
+  /// The first moment anything is heard, or -1.
+  double Onset() const {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (std::abs(static_cast<int>(samples[i])) > 3000) return static_cast<double>(i / 2) / kRate;
+    }
+    return -1;
+  }
   double Seconds() const { return static_cast<double>(samples.size()) / (kRate * 2); }
 };
 
+// The disk driver stands in for a sound card; what is heard is read from the mixer's own output,
+// by position. The game's frames are kept from running ahead of it: after each one the test waits
+// until the mixer has put out at least that frame's 1/60 s more, so however busy the machine, a
+// sound the game keeps for 0.4 s sounds at least 0.4 s in the output.
 struct SoundTest : ::testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("formshift-sound-" + std::to_string(getpid()));
-  std::filesystem::path output = dir / "device.raw";
   World world;
-  std::unique_ptr<SoundSystem> sound;
+  std::mutex mutex;
+  std::condition_variable mixed;
+  Heard heard;  // guarded by mutex
+  std::unique_ptr<SoundSystem> sound;  // last: its tap reaches the three above
 
   void SetUp() override {
     std::filesystem::create_directories(dir);
     WriteTone(dir / "tone.wav", 0.15, 440, 0.8);
     WriteTone(dir / "blip.wav", 0.05, 880, 0.8);
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
   }
   void TearDown() override {
     sound.reset();
@@ -83,6 +98,19 @@ struct SoundTest : ::testing::Test {
     sound = SoundSystem::Open(world, dir, error);
     ASSERT_TRUE(sound) << error;
     ASSERT_EQ(sound->GetDriver(), "disk");
+    ASSERT_EQ(sound->GetOutputRate(), kRate);
+    ASSERT_EQ(sound->GetOutputChannels(), 2);
+    {
+      std::lock_guard lock(mutex);
+      heard = {};
+    }
+    sound->SetOutputTap([this](const int16_t* samples, std::size_t count) {
+      {
+        std::lock_guard lock(mutex);
+        heard.samples.insert(heard.samples.end(), samples, samples + count);
+      }
+      mixed.notify_all();
+    });
   }
   AudioSource& Source(const char* clip, bool loop, GameObject* parent = nullptr) {
     auto& s = world.CreateObject(clip, parent).AddComponent<AudioSource>();
@@ -91,33 +119,46 @@ struct SoundTest : ::testing::Test {
     s.loop = loop;
     return s;
   }
-  /// Frames of 1/60 s, each followed by the system's update, in real time.
+  /// The moment the mixer's output has reached.
+  double Now() {
+    std::lock_guard lock(mutex);
+    return heard.Seconds();
+  }
+  /// Frames of 1/60 s, each followed by the system's update and by 1/60 s more of the mixer's
+  /// output (within 10 s of real time each, or the test fails).
   void Play(double seconds) {
     const auto frames = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < frames; ++i) {
       world.Frame();
       sound->Update();
-      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      std::unique_lock lock(mutex);
+      const double until = heard.Seconds() + 1.0 / 60;
+      if (!mixed.wait_for(lock, std::chrono::seconds(10), [&] { return heard.Seconds() >= until; })) {
+        ADD_FAILURE() << "the mixer put nothing out for 10 s";
+        return;
+      }
     }
   }
   Heard Close() {
     sound.reset();
-    std::ifstream in(output, std::ios::binary);
-    Heard h;
-    int16_t s;
-    while (in.read(reinterpret_cast<char*>(&s), 2)) h.samples.push_back(s);
-    return h;
+    std::lock_guard lock(mutex);
+    return heard;
   }
 };
+
+// A block the mixer had begun when a change came may still carry the old sound: 1024 frames.
+constexpr double kBlock = 1024.0 / kRate + 0.005;
 
 TEST_F(SoundTest, APlayedClipIsHeardAndSilenceAfterIt) {
   Open();
   Source("tone", false).Play();
   Play(0.5);
   const Heard h = Close();
-  ASSERT_GT(h.Seconds(), 0.4);
-  EXPECT_GT(h.Peak(0, 0.25), 0.7);    // the tone at its own 0.8
-  EXPECT_LT(h.Peak(0.35, 10), 0.01);  // and nothing once it is over
+  const double onset = h.Onset();
+  ASSERT_GE(onset, 0) << "nothing was heard";
+  ASSERT_GT(h.Seconds(), onset + 0.4);
+  EXPECT_GT(h.Peak(onset, onset + 0.14), 0.7);    // the tone at its own 0.8, all its 0.15 s
+  EXPECT_LT(h.Peak(onset + 0.16, 10), 0.01);      // and nothing once it is over
 }
 
 TEST_F(SoundTest, TheSourcesVolumeAndTheListenersMultiply) {
@@ -132,7 +173,9 @@ TEST_F(SoundTest, TheSourcesVolumeAndTheListenersMultiply) {
     s.volume = c.source;
     s.Play();
     Play(0.3);
-    EXPECT_NEAR(Close().Peak(0, 0.3), c.peak, 0.03);
+    const Heard h = Close();
+    ASSERT_GT(h.Seconds(), 0.25);
+    EXPECT_NEAR(h.Peak(0, 10), c.peak, 0.03);
   }
 }
 
@@ -142,27 +185,42 @@ TEST_F(SoundTest, MutingSilencesWhatIsPlaying) {
   Source("blip", true).Play();
   Play(0.2);
   world.GetServices().GetAudioListener().SetVolume(0);
+  Play(1.0 / 60);
+  const double muted = Now();
   Play(0.3);
   const Heard h = Close();
-  EXPECT_GT(h.Peak(0, 0.15), 0.7);
-  EXPECT_LT(h.Peak(0.3, 10), 0.01);
+  const double onset = h.Onset();
+  ASSERT_GE(onset, 0) << "nothing was heard";
+  EXPECT_GT(h.Peak(onset, onset + 0.15), 0.7);
+  ASSERT_GT(h.Seconds(), muted + 0.25);
+  EXPECT_LT(h.Peak(muted + kBlock, 10), 0.01);
 }
 
 TEST_F(SoundTest, ALoopingClipLoopsUntilStopped) {
   Open();
   AudioSource& loop = Source("blip", true);
   loop.Play();
-  Play(0.4);  // eight times the clip's length
+  Play(1.0 / 60);
+  const double started = Now();  // the clip began before this
+  Play(0.4);                      // eight times the clip's length
   EXPECT_EQ(sound->PlayingChannels(), 1);
   loop.Stop();
+  Play(1.0 / 60);
+  const double stopped = Now();  // and ended before this
   Play(0.3);
   EXPECT_EQ(sound->PlayingChannels(), 0);
   const Heard h = Close();
-  EXPECT_GT(h.Peak(0.25, 0.35), 0.7);  // long after one clip would have ended
-  EXPECT_LT(h.Peak(0.55, 10), 0.01);
+  const double onset = h.Onset();
+  ASSERT_GE(onset, 0) << "nothing was heard";
+  EXPECT_LE(onset, started);
+  ASSERT_GE(stopped, started + 0.4);
+  for (double at = onset; at + 0.05 < started + 0.4; at += 0.05) {
+    EXPECT_GT(h.Peak(at, at + 0.05), 0.7) << "silent " << at - onset << " s after the start";  // every round
+  }
+  ASSERT_GT(h.Seconds(), stopped + 0.25);
+  EXPECT_LT(h.Peak(stopped + kBlock, 10), 0.01);
 }
 
-// Music on an object kept across loads plays on; the old scene's sounds stop with it.
 TEST_F(SoundTest, MusicKeptAcrossALoadPlaysOn) {
   world.SetSceneLoader([](World&, const std::string& name) {
     SceneBuild b;
@@ -181,12 +239,19 @@ TEST_F(SoundTest, MusicKeptAcrossALoadPlaysOn) {
   Play(0.1);
   EXPECT_EQ(sound->PlayingChannels(), 2);
   world.LoadScene("Shop");
+  Play(1.0 / 60);
+  const double loaded = Now();
   Play(0.3);
   EXPECT_EQ(world.GetSceneName(), "Shop");
   EXPECT_EQ(sound->PlayingChannels(), 1);
   EXPECT_TRUE(music.IsPlaying());
   EXPECT_EQ(music.PlayCount(), 1);  // never restarted
-  EXPECT_GT(Close().Peak(0.25, 0.35), 0.7);
+  const Heard h = Close();
+  ASSERT_GT(h.Seconds(), loaded + 0.25);
+  EXPECT_GT(h.Peak(0, loaded), 0.95);  // the two together clip
+  const double after = h.Peak(loaded + kBlock, 10);
+  EXPECT_GT(after, 0.7);   // the music on its own at 0.8
+  EXPECT_LT(after, 0.85);  // and the scene's tone gone
 }
 
 TEST_F(SoundTest, AMissingClipIsLoggedOnceAndStaysSilent) {

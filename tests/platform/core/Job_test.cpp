@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/platform/core/FrameJournal.h"
+#include "tests/support/WaitUntil.h"
 
 namespace engine::frametest {
 namespace {
@@ -28,8 +29,7 @@ const std::set<std::string> kQuiet = {"Created", "Enabled",       "Start",      
 // test instead of hanging it.
 template <class T>
 bool AwaitWorker(const Job<T>& job) {
-  for (int i = 0; i < 5000 && !job.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return job.IsDone();
+  return testing_support::WaitUntil([&] { return job.IsDone(); });
 }
 
 void NoteResultOf(JobResult<int>& r) { Note(r ? "value " + std::to_string(r.Value()) : "error " + r.Error()); }
@@ -200,9 +200,7 @@ TEST_F(JobTest, ClosingTheWorldCancelsRunningAndQueuedJobsAndJoinsTheWorkers) {
   };
   std::vector<Job<int>> jobs;
   for (std::size_t i = 0; i < JobPool::kWorkers; ++i) jobs.push_back(r.RunJob(spin));
-  for (int i = 0; i < 200 && started < static_cast<int>(JobPool::kWorkers); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  testing_support::WaitUntil([&] { return started == static_cast<int>(JobPool::kWorkers); });
   ASSERT_EQ(started.load(), static_cast<int>(JobPool::kWorkers));
   std::atomic<bool> queuedRan{false};
   Job<int> queued = r.RunJob([&] {

@@ -13,11 +13,12 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/nav/DetourNavigation.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "tests/support/WorldFixture.h"
 
 namespace engine {
 namespace {
 
-class EnemyKitTest : public ::testing::Test {
+class EnemyKitTest : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
     world_.GetServices().SetNavigation(std::make_unique<DetourNavigation>(world_));
@@ -43,14 +44,10 @@ class EnemyKitTest : public ::testing::Test {
     if constexpr (std::is_same_v<Kit, MeleeEnemyAI>) e.AddComponent<ThirdPersonCharacter>();
     return e.AddComponent<Kit>();
   }
-  void Advance(double seconds) {
-    for (long i = std::lround(seconds * 60); i > 0; --i) world_.Frame();
-  }
   float Distance(const Component& enemy) const {
     return Vec3::Distance(enemy.GetTransform().GetPosition(), player_->GetTransform().GetPosition());
   }
 
-  World world_;
   GameObject* player_ = nullptr;
   ThirdPersonCharacter* playerHealth_ = nullptr;
   int kills_ = 0;

@@ -88,7 +88,7 @@ TEST(HttpGet, AServerThatNeverAnswersEndsAtTheTotalTimeout) {
   EXPECT_FALSE(r.Ok());
   EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
   EXPECT_GE(took, 0.29);
-  EXPECT_LT(took, 5.0);
+  EXPECT_LT(took, 20.0);  // ended by its own 0.3 s, not the default 30 s, however busy the machine
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 
 #include "platform/core/World.h"
 #include "platform/net/PictureDecode.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/catalogue_server/ServerProcess.h"
 
 namespace engine {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using testing_support::CatalogueServerProcess;
 
 struct Fetcher : Behaviour {
@@ -46,14 +46,12 @@ class WebRequestTest : public ::testing::Test {
     TypeRegistry::Global().Register<Fetcher>();
     fetcher_ = &world_.CreateObject("Fetcher").AddComponent<Fetcher>();
   }
-  /// Frames until the routine ran past its await, within `seconds` of real time.
-  bool RunUntilDone(double seconds = 10) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!fetcher_->after && Clock::now() < until) {
+  /// Frames until the routine ran past its await (bounded, so a hang fails).
+  bool RunUntilDone() {
+    return testing_support::WaitUntil([&] {
       world_.Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return fetcher_->after;
+      return fetcher_->after;
+    });
   }
 
   World world_;
@@ -108,12 +106,12 @@ TEST_F(WebRequestTest, APictureIsDecodedAndAFailedOneIsThePlaceholder) {
 TEST_F(WebRequestTest, TheFrameGoesOnWhileAServerNeverAnswers) {
   testing_support::SilentServer silent;
   HttpLimits limits;
-  limits.totalTimeout = 0.5;
+  limits.totalTimeout = 2;
   SetHttpLimits(limits);
   fetcher_->StartRoutine(fetcher_->Text(silent.Address() + "/games/getjson"));
-  const auto start = Clock::now();
   for (int i = 0; i < 10; ++i) world_.Frame();
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.25);  // no frame waited on it
+  // A frame that waited on it would have waited out the 2 s, and the routine would be done.
+  EXPECT_EQ(world_.Jobs().Pending(), 1u);
   EXPECT_FALSE(fetcher_->after);
   ASSERT_TRUE(RunUntilDone());
   ASSERT_FALSE(*fetcher_->text);
@@ -126,13 +124,11 @@ TEST_F(WebRequestTest, DeactivatingTheOwnerCancelsItsRequest) {
   fetcher_->StartRoutine(fetcher_->Text(silent.Address() + "/games/getjson"));
   world_.Frame();
   fetcher_->GetGameObject().SetActive(false);
-  const auto start = Clock::now();
-  while (world_.Jobs().Pending() > 0 && Clock::now() - start < std::chrono::seconds(10)) {
+  // Within the patience of a test, well short of the 30 s the server would hold it.
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
     world_.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(world_.Jobs().Pending(), 0u);
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    return world_.Jobs().Pending() == 0;
+  }, std::chrono::seconds(20)));
   EXPECT_FALSE(fetcher_->after);
 }
 

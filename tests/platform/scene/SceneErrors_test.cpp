@@ -15,10 +15,10 @@ namespace {
 
 using engine::SceneBuild;
 
-class SceneErrorsTest : public SceneFixture {
+class SceneErrorsTest : public SceneTextFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
+    SceneTextFixture::SetUp();
     content.Write("scenes/Good.json",
                   R"json({"objects": [{"name": "Keeper", "components": [{"type": "TestMarker"}]}]})json");
     content.Write("templates/Fine.json", R"json({"name": "Fine", "components": [{"type": "TestMarker"}]})json");

@@ -18,10 +18,10 @@ using engine::Value;
 using engine::ValueList;
 using engine::Vec2;
 
-class SceneFieldKindsTest : public SceneFixture {
+class SceneFieldKindsTest : public SceneTextFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
+    SceneTextFixture::SetUp();
     for (const char* file :
          {"ui/icon.png", "sounds/hit2.ogg", "materials/steel.json", "meshes/car.obj", "fonts/Main.ttf"}) {
       content.Write(file, "x");

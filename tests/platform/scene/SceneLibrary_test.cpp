@@ -25,7 +25,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class SceneLibraryTest : public SceneFixture {};
+class SceneLibraryTest : public SceneTextFixture {};
 
 TEST_F(SceneLibraryTest, FieldsOfEveryKindLand) {
   content.Write("templates/Crate.json", R"json({"name": "Crate"})json");

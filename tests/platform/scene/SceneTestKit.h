@@ -193,7 +193,9 @@ class ContentFolder {
   std::filesystem::path root_;
 };
 
-class SceneFixture : public ::testing::Test {
+/// Scenes built from JSON text, not played: what the loader makes of a file, or why it refuses it.
+/// For a scene in play, start from tests/support/WorldFixture.h.
+class SceneTextFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
