@@ -12,10 +12,10 @@ namespace {
 using engine::GameObject;
 using engine::SceneBuild;
 
-class SceneTables : public SceneFixture {
+class SceneTables : public SceneTextFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
+    SceneTextFixture::SetUp();
     content.Write("defs/robots.json", R"([
       {"name": "Robot1", "color": "#c8322d", "price": 0},
       {"name": "Robot2", "color": "#2f7be0", "price": 500}])");
