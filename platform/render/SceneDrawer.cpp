@@ -116,14 +116,49 @@ void main() {
 }
 )";
 
-// The same at the far plane: drawn after the scene, it fills only what nothing covers.
+// The sky from the zenith down to a haze at the horizon, and below it the ground carried on to
+// the horizon in its colour, lit by the sun and fogged like the rest. It lies at the far plane,
+// drawn after the scene so that only what nothing covers is filled, as a grid over the screen
+// whose corners carry the colour: the pixels only blend it, nearly as cheap as a clear.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const int kColumns = 16;
+const int kRows = 48;
+uniform mat4 uInverse;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec2 uGround;  // x: 1 when there is ground, y: its height
+uniform vec3 uGroundColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  int cell = gl_VertexID / 6;
+  vec2 at = vec2(float(cell % kColumns), float(cell / kColumns)) + corners[gl_VertexID % 6];
+  vec2 p = at / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+  vec4 far = uInverse * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 c = mix(uFogColor, uSky, smoothstep(0.0, 0.22, dir.y));
+  if (uGround.x > 0.5 && dir.y < 0.0 && uEye.y > uGround.y) {
+    float t = (uGround.y - uEye.y) / dir.y;
+    float diffuse = max(-uSunDir.y, 0.0);
+    vec3 lit = uGroundColor * (vec3(uAmbient * 1.15) + diffuse * uSunColor * (1.0 - uAmbient * 0.5));
+    float f = clamp((t - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(lit, uFogColor, f);
+  }
+  vColor = c;
   gl_Position = vec4(p, 1.0, 1.0);
 }
+)";
+constexpr int kSkyVertices = 16 * 48 * 6;
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // The town's shadow, already drawn into the wide map, copied into the camera's map texel for
@@ -136,36 +171,6 @@ uniform float uScale;
 void main() {
   vec2 uv = (vNdc * uScale + uOffset) * 0.5 + 0.5;
   gl_FragDepth = (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) ? 1.0 : texture(uTown, uv).r;
-}
-)";
-
-// The sky from the zenith down to a haze at the horizon, and below it the ground carried on to
-// the horizon in its colour, lit by the sun and fogged like the rest.
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverse;
-uniform vec3 uEye;
-uniform vec3 uSky;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform vec2 uGround;  // x: 1 when there is ground, y: its height
-uniform vec3 uGroundColor;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform float uAmbient;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInverse * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
-  vec3 c = mix(uFogColor, uSky, smoothstep(0.0, 0.22, dir.y));
-  if (uGround.x > 0.5 && dir.y < 0.0 && uEye.y > uGround.y) {
-    float t = (uGround.y - uEye.y) / dir.y;
-    float diffuse = max(-uSunDir.y, 0.0);
-    vec3 lit = uGroundColor * (vec3(uAmbient * 1.15) + diffuse * uSunColor * (1.0 - uAmbient * 0.5));
-    float f = clamp((t - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    c = mix(lit, uFogColor, f);
-  }
-  fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -862,7 +867,7 @@ void SceneDrawer::SkyPass(const Mat4& viewProj, Vec3 eye) {
   glUniform3f(skySunColor_, light_.sunColor.r, light_.sunColor.g, light_.sunColor.b);
   glUniform1f(skyAmbient_, light_.ambient);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }

@@ -191,7 +191,8 @@ TEST_F(SoundTest, MusicKeptAcrossALoadPlaysOn) {
 }
 
 // Music is heard one piece at a time, the last started; the player's two volumes scale music
-// and effects apart. The phases are timed on the clock the device plays by.
+// and effects apart. Each phase is found in the output by how much the device had written when
+// it began, so a machine too busy to keep the device on time still reads right.
 TEST_F(SoundTest, TheLastMusicStartedIsHeardAloneAndTheSettingsScaleMusicAndEffectsApart) {
   const std::filesystem::path content = dir / "content";
   std::filesystem::create_directories(content / "music");
@@ -201,8 +202,10 @@ TEST_F(SoundTest, TheLastMusicStartedIsHeardAloneAndTheSettingsScaleMusicAndEffe
   const std::filesystem::path kept = ContentRoot::Get();
   ContentRoot::Set(content);
   Open();
-  const auto opened = std::chrono::steady_clock::now();
-  auto now = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count(); };
+  auto now = [&] {
+    std::error_code ec;
+    return static_cast<double>(std::filesystem::file_size(output, ec)) / (kRate * 4);  // 16-bit stereo
+  };
   AudioSource& calm = Source("calm", true);
   AudioSource& loud = Source("loud", true);
   calm.length = loud.length = 3;
