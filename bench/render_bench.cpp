@@ -5,6 +5,7 @@
 //   build/bench/render_bench --benchmark_min_time=5
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,12 @@
 #include "platform/scene/SceneLibrary.h"
 
 namespace {
+
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 void PlaySceneFrame(benchmark::State& state, bool shadows) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -41,8 +48,10 @@ void PlaySceneFrame(benchmark::State& state, bool shadows) {
     state.SkipWithError("the play scene did not load");
     return;
   }
-  for (int i = 0; i < 30; ++i) window->Frame(engine::World::kHeadlessFrame);
+  // Long enough for the town's still shapes to settle into their merged buffers.
+  for (int i = 0; i < 60; ++i) window->Frame(engine::World::kHeadlessFrame);
   engine::FrameTimes sum;
+  const double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     window->Frame(engine::World::kHeadlessFrame);
     const engine::FrameTimes& t = window->GetLastTimes();
@@ -53,6 +62,7 @@ void PlaySceneFrame(benchmark::State& state, bool shadows) {
     sum.total += t.total;
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["engine_ms"] = sum.engine / n;
   state.counters["scene_ms"] = sum.scene / n;

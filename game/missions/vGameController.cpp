@@ -123,6 +123,8 @@ void vGameController::Start() {
   Time_Runnig = false;
   BG_sound = FindWithTag("sound");
   BG_sound->GetComponent<engine::AudioSource>()->Stop();
+  // The two play themes take turns, level by level.
+  if (CurrentLevelOr1() % 2 == 0) BG_sound->GetComponent<engine::AudioSource>()->clip = "level_music2";
   player_punch_btn->SetActive(LevelManager::levelMode == 1);
   player_fire_btn->SetActive(LevelManager::levelMode != 1);
   Active_Enemies = ContinueAfterStory = false;

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -83,19 +84,21 @@ SoundSystem::~SoundSystem() {
   SetOutputTap(nullptr);
   world_.RemoveComponentHooks(hooks_);
   Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : clips_) {
-    if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [name, clip] : clips_) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
   }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SoundSystem::Volume(const AudioSource& source) const {
+int SoundSystem::Volume(const AudioSource& source, const Playing& p) const {
+  if (p.music && &p != musicHeard_) return 0;
   const float listener = world_.GetServices().GetAudioListener().GetVolume();
-  // The player's two volumes: the music object's (tag "Music") and every other sound's.
+  // The player's two volumes: music (a music file, or the source tagged "Music") and every other sound.
   const PlayerSettings& settings = world_.GetServices().GetSettings().Get();
-  const float group = source.GetGameObject().CompareTag("Music") ? settings.musicVolume : settings.effectsVolume;
-  const float v = std::clamp(std::isnan(source.volume) ? 0.0f : source.volume, 0.0f, 1.0f) * listener * group;
+  const bool music = p.music || source.GetGameObject().CompareTag("Music");
+  const float kind = music ? settings.musicVolume : settings.effectsVolume;
+  const float v = std::clamp(std::isnan(source.volume) ? 0.0f : source.volume, 0.0f, 1.0f) * listener * kind;
   return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
@@ -106,28 +109,43 @@ SoundSystem::Playing* SoundSystem::Entry(const Component& c) {
   return nullptr;
 }
 
-Mix_Chunk* SoundSystem::Clip(const std::string& name) {
+const SoundSystem::Loaded& SoundSystem::Clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  Loaded loaded;
+  std::string error;
   const std::filesystem::path file = clipsDir_ / (name + ".wav");
-  Mix_Chunk* chunk = name.empty() ? nullptr : Mix_LoadWAV(file.string().c_str());
-  if (!chunk) {
-    Log::Warning("sound clip " + Quote(name) + " could not be read from " + file.string() + " (" + Mix_GetError() +
-                 "); it stays silent");
+  std::error_code ec;
+  // A name from data stays a name: no folders, no way out of the clips' folder.
+  const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+  if (plain && std::filesystem::is_regular_file(file, ec)) {
+    loaded.chunk = Mix_LoadWAV(file.string().c_str());
+    if (!loaded.chunk) error = file.string() + " (" + Mix_GetError() + ")";
+  } else if (auto music = plain ? ContentRoot::Resolve("music/" + name + ".ogg", error) : std::nullopt;
+             music && std::filesystem::is_regular_file(*music, ec)) {
+    loaded.chunk = Mix_LoadWAV(music->string().c_str());
+    loaded.music = true;
+    if (!loaded.chunk) error = music->string() + " (" + Mix_GetError() + ")";
+  } else {
+    error = "no " + file.string() + " and no music/" + name + ".ogg in the content folder";
   }
-  clips_.emplace(name, chunk);
-  return chunk;
+  if (!loaded.chunk) Log::Warning("sound clip " + Quote(name) + " could not be read: " + error + "; it stays silent");
+  return clips_.emplace(name, loaded).first->second;
 }
 
 void SoundSystem::Start(Playing& p) {
   Silence(p);
   AudioSource& source = *p.source.get();
-  Mix_Chunk* chunk = Clip(source.clip);
+  const Loaded& clip = Clip(source.clip);
+  Mix_Chunk* chunk = clip.chunk;
   if (!chunk) return;
+  p.music = clip.music;
+  p.started = ++starts_;
+  if (p.music) musicHeard_ = &p;
   // The channel is chosen here so that its volume is right from the first sample.
   int channel = 0;
   while (channel < kChannels && Mix_Playing(channel)) ++channel;
   if (channel == kChannels) return;  // every channel busy: this one is not heard
-  Mix_Volume(channel, Volume(source));
+  Mix_Volume(channel, Volume(source, p));
   if (Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0) < 0) return;
   p.channel = channel;
   channelOwner_[static_cast<std::size_t>(channel)] = &p;
@@ -152,11 +170,20 @@ void SoundSystem::Update() {
       if (source->IsPlaying() && source->IsActiveAndEnabled()) Start(*p);
     }
     if (p->channel < 0) continue;
-    if (!source->IsPlaying()) {
-      Silence(*p);
-      continue;
+    if (!source->IsPlaying()) Silence(*p);
+  }
+  // Of the music playing, the last started is heard.
+  musicHeard_ = nullptr;
+  for (const auto& p : playing_) {
+    if (!p->gone && p->music && p->channel >= 0 && (!musicHeard_ || p->started > musicHeard_->started)) {
+      musicHeard_ = p.get();
     }
-    Mix_Volume(p->channel, Volume(*source));
+  }
+  for (auto& p : playing_) {
+    if (p->gone || p->channel < 0 || !p->source.get()) continue;
+    if (channelOwner_[static_cast<std::size_t>(p->channel)] == p.get()) {
+      Mix_Volume(p->channel, Volume(*p->source.get(), *p));
+    }
   }
   // Entries of destroyed sources go once the pass is over.
   for (const auto& p : playing_) {
@@ -170,6 +197,11 @@ void SoundSystem::Update() {
 }
 
 int SoundSystem::PlayingChannels() const { return Mix_Playing(-1); }
+
+std::string SoundSystem::GetMusicHeard() const {
+  const AudioSource* source = musicHeard_ ? musicHeard_->source.get() : nullptr;
+  return source ? source->clip : "";
+}
 
 std::string SoundSystem::GetDriver() const {
   const char* name = SDL_GetCurrentAudioDriver();

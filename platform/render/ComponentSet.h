@@ -1,6 +1,7 @@
 #pragma once
-// The components of one type that are on now (enabled, on an active object), kept up to date by
-// the world's backend hooks, so a frame's drawing reads them without walking the scene.
+// The components of one type that are on now (enabled, on an active object), or all there are,
+// kept up to date by the world's backend hooks, so a frame's drawing reads them without walking
+// the scene.
 
 #include <unordered_map>
 #include <vector>
@@ -9,16 +10,25 @@
 
 namespace engine {
 
+/// Which components a set holds: those on now, or every one in the world, on or off.
+enum class Membership { On, Present };
+
 template <class T>
 class ComponentSet {
  public:
   /// Hears of every T in `world` from now on (those already there at once); `world` must
   /// outlive the set.
-  explicit ComponentSet(World& world) : world_(world) {
+  explicit ComponentSet(World& world, Membership membership = Membership::On) : world_(world) {
     ComponentHooks hooks;
-    hooks.enabled = [this](Component& c) { Insert(static_cast<T*>(&c)); };
-    hooks.disabled = [this](Component& c) { Erase(static_cast<T*>(&c)); };
-    hooks.destroyed = hooks.disabled;
+    auto insert = [this](Component& c) { Insert(static_cast<T*>(&c)); };
+    auto erase = [this](Component& c) { Erase(static_cast<T*>(&c)); };
+    if (membership == Membership::On) {
+      hooks.enabled = insert;
+      hooks.disabled = erase;
+    } else {
+      hooks.added = insert;
+    }
+    hooks.destroyed = erase;
     id_ = world_.AddComponentHooks<T>(std::move(hooks));
   }
   ~ComponentSet() { world_.RemoveComponentHooks(id_); }

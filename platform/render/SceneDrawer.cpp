@@ -32,6 +32,7 @@ out vec2 vUv;
 out vec4 vLight;
 out vec4 vColor;
 flat out float vEmissive;
+invariant gl_Position;  // the same depths as the depth-only pass
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -94,11 +95,83 @@ const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
+invariant gl_Position;
+void main() {
+  vec4 w = iModel * vec4(aPos, 1.0);
+  gl_Position = uLightViewProj * w;
+}
 )";
 
 const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+// One triangle over the whole target, from the vertex number alone.
+const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The sky from the zenith down to a haze at the horizon, and below it the ground carried on to
+// the horizon in its colour, lit by the sun and fogged like the rest. It lies at the far plane,
+// drawn after the scene so that only what nothing covers is filled, as a grid over the screen
+// whose corners carry the colour: the pixels only blend it, nearly as cheap as a clear.
+const char* kSkyVertex = R"(#version 330 core
+const int kColumns = 16;
+const int kRows = 48;
+uniform mat4 uInverse;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec2 uGround;  // x: 1 when there is ground, y: its height
+uniform vec3 uGroundColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uAmbient;
+out vec3 vColor;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  int cell = gl_VertexID / 6;
+  vec2 at = vec2(float(cell % kColumns), float(cell / kColumns)) + corners[gl_VertexID % 6];
+  vec2 p = at / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+  vec4 far = uInverse * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 c = mix(uFogColor, uSky, smoothstep(0.0, 0.22, dir.y));
+  if (uGround.x > 0.5 && dir.y < 0.0 && uEye.y > uGround.y) {
+    float t = (uGround.y - uEye.y) / dir.y;
+    float diffuse = max(-uSunDir.y, 0.0);
+    vec3 lit = uGroundColor * (vec3(uAmbient * 1.15) + diffuse * uSunColor * (1.0 - uAmbient * 0.5));
+    float f = clamp((t - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(lit, uFogColor, f);
+  }
+  vColor = c;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+constexpr int kSkyVertices = 16 * 48 * 6;
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The town's shadow, already drawn into the wide map, copied into the camera's map texel for
+// texel: both share the sun's depth plane and the size of a texel.
+const char* kCopyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uTown;
+uniform vec2 uOffset;
+uniform float uScale;
+void main() {
+  vec2 uv = (vNdc * uScale + uOffset) * 0.5 + 0.5;
+  gl_FragDepth = (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) ? 1.0 : texture(uTown, uv).r;
+}
 )";
 
 unsigned Compile(GLenum kind, const char* source, std::string& error) {
@@ -134,6 +207,36 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
 }
 
 GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+constexpr int kInstanceFloats = 16 + 9 + 4 + 1;   // model, normal matrix, colour, emissive
+constexpr int kMergedFloats = 3 + 3 + 2 + 4 + 1;  // position, normal, uv, colour, emissive
+// Frames a new shape stands still before it joins the merged town.
+constexpr int kSettleFrames = 30;
+constexpr float kCellSize = 32;
+
+// The world box of the unit solid (within ±0.5 on each axis; a plane has no height) under `m`.
+void BoxOf(const Mat4& m, bool flat, Vec3& lo, Vec3& hi) {
+  const Vec3 c{m.At(0, 3), m.At(1, 3), m.At(2, 3)};
+  const float y = flat ? 0.0f : 1.0f;
+  Vec3 e;
+  e.x = 0.5f * (std::fabs(m.At(0, 0)) + y * std::fabs(m.At(0, 1)) + std::fabs(m.At(0, 2)));
+  e.y = 0.5f * (std::fabs(m.At(1, 0)) + y * std::fabs(m.At(1, 1)) + std::fabs(m.At(1, 2)));
+  e.z = 0.5f * (std::fabs(m.At(2, 0)) + y * std::fabs(m.At(2, 1)) + std::fabs(m.At(2, 2)));
+  lo = c - e;
+  hi = c + e;
+}
+
+void Grow(Vec3& lo, Vec3& hi, Vec3 a, Vec3 b) {
+  lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+  hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+}
+
+// Moves `p` across the sun's rays onto the nearest corner of a shadow texel, so that maps drawn
+// from there line up texel for texel and their edges do not crawl as the camera moves.
+Vec3 SnapToTexel(Vec3 p, Vec3 right, Vec3 up, float texel) {
+  const float r = Dot3(p, right), u = Dot3(p, up);
+  return p + right * (std::round(r / texel) * texel - r) + up * (std::round(u / texel) * texel - u);
+}
 
 Vec3 WorldScale(const GameObject& o) {
   Vec3 s = Vec3::One();
@@ -180,59 +283,103 @@ ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras) {
 }
 
 SceneDrawer::SceneDrawer(World& world, TextureCache& textures)
-    : world_(world), textures_(textures), shapes_(world), cameras_(world), lights_(world) {
+    : world_(world), textures_(textures), cameras_(world), lights_(world), mapViews_(world, Membership::Present) {
   program_ = Link(kVertex, kFragment, error_);
   depthProgram_ = Link(kDepthVertex, kDepthFragment, error_);
+  copyProgram_ = Link(kFullScreenVertex, kCopyFragment, error_);
+  skyProgram_ = Link(kSkyVertex, kSkyFragment, error_);
+  u_ = {U(program_, "uViewProj"), U(program_, "uLightViewProj"), U(program_, "uTextured"), U(program_, "uTex"),
+        U(program_, "uShadows"),  U(program_, "uShadowMap"),     U(program_, "uSunDir"),   U(program_, "uSunColor"),
+        U(program_, "uAmbient"),  U(program_, "uFogColor"),      U(program_, "uFog"),      U(program_, "uEye")};
+  depthLightViewProj_ = U(depthProgram_, "uLightViewProj");
+  copyOffset_ = U(copyProgram_, "uOffset");
+  copyScale_ = U(copyProgram_, "uScale");
+  copyTown_ = U(copyProgram_, "uTown");
+  skyInverse_ = U(skyProgram_, "uInverse");
+  skyEye_ = U(skyProgram_, "uEye");
+  skyColor_ = U(skyProgram_, "uSky");
+  skyFogColor_ = U(skyProgram_, "uFogColor");
+  skyFog_ = U(skyProgram_, "uFog");
+  skyGround_ = U(skyProgram_, "uGround");
+  skyGroundColor_ = U(skyProgram_, "uGroundColor");
+  skySun_ = U(skyProgram_, "uSunDir");
+  skySunColor_ = U(skyProgram_, "uSunColor");
+  skyAmbient_ = U(skyProgram_, "uAmbient");
+  glGenVertexArrays(1, &emptyVao_);
   box_ = MakeMesh(MakeBoxMesh());
   plane_ = MakeMesh(MakePlaneMesh());
   sphere_ = MakeMesh(MakeSphereMesh(20, 12));
   cylinder_ = MakeMesh(MakeCylinderMesh(20));
   glGenBuffers(1, &instanceVbo_);
 
-  glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
+  auto depthMap = [](unsigned& tex, unsigned& fbo, int size, bool compare) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compare ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compare ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (compare) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  const bool ok = depthMap(shadowTex_, shadowFbo_, shadowSize_, true) && depthMap(townTex_, townFbo_, townSize_, false);
+  if (!ok) {
     Log::Warning("the shadow map cannot be drawn on this GL; the scene is drawn without shadows");
     shadows_ = false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+
+  changes_ = world_.Changes().AddReader();
+  ComponentHooks hooks;
+  hooks.enabled = [this](Component& c) { Track(static_cast<Shape&>(c)); };
+  hooks.disabled = [this](Component& c) { Untrack(static_cast<Shape&>(c)); };
+  hooks.destroyed = hooks.disabled;
+  shapeHooks_ = world_.AddComponentHooks<Shape>(std::move(hooks));
 }
 
 SceneDrawer::~SceneDrawer() {
-  for (Mesh* m : {&box_, &plane_, &sphere_, &cylinder_}) {
-    glDeleteBuffers(1, &m->vbo);
-    glDeleteVertexArrays(1, &m->vao);
+  world_.RemoveComponentHooks(shapeHooks_);
+  world_.Changes().RemoveReader(changes_);
+  for (Mesh* m : {&box_, &plane_, &sphere_, &cylinder_}) FreeMesh(*m);
+  for (Cell& c : cells_) {
+    glDeleteBuffers(1, &c.vbo);
+    glDeleteBuffers(1, &c.ebo);
+    glDeleteVertexArrays(1, &c.vao);
   }
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
-  glDeleteProgram(program_);
-  glDeleteProgram(depthProgram_);
+  glDeleteFramebuffers(1, &townFbo_);
+  glDeleteTextures(1, &townTex_);
+  for (unsigned p : {program_, depthProgram_, copyProgram_, skyProgram_}) glDeleteProgram(p);
 }
 
-SceneDrawer::Mesh SceneDrawer::MakeMesh(const std::vector<MeshVertex>& v) {
+SceneDrawer::Mesh SceneDrawer::MakeMesh(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh shared = ShareCorners(triangles);
   Mesh m;
-  m.count = static_cast<int>(v.size());
+  m.count = static_cast<int>(shared.indices.size());
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.vertices.size() * sizeof(MeshVertex)),
+               shared.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.indices.size() * sizeof(unsigned)),
+               shared.indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -241,11 +388,58 @@ SceneDrawer::Mesh SceneDrawer::MakeMesh(const std::vector<MeshVertex>& v) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, u)));
   glBindVertexArray(0);
+  m.vertices = std::move(shared.vertices);
+  m.indices = std::move(shared.indices);
   return m;
 }
 
-void SceneDrawer::AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex, bool emissive,
-                          const Mesh& mesh) {
+void SceneDrawer::FreeMesh(Mesh& m) {
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ebo);
+  glDeleteVertexArrays(1, &m.vao);
+}
+
+// --- What is on, and what stands still ------------------------------------------------------
+
+void SceneDrawer::Track(const Shape& shape) {
+  if (slots_.count(&shape)) return;
+  auto t = std::make_unique<Tracked>();
+  t->shape = &shape;
+  slots_[&shape] = tracked_.size();
+  tracked_.push_back(std::move(t));
+}
+
+void SceneDrawer::Untrack(const Shape& shape) {
+  auto it = slots_.find(&shape);
+  if (it == slots_.end()) return;
+  const std::size_t slot = it->second;
+  slots_.erase(it);
+  Unsettle(*tracked_[slot]);
+  if (slot + 1 != tracked_.size()) {
+    tracked_[slot] = std::move(tracked_.back());
+    slots_[tracked_[slot]->shape] = slot;
+  }
+  tracked_.pop_back();
+}
+
+bool SceneDrawer::Refresh(Tracked& t) {
+  const Shape& s = *t.shape;
+  const bool same = t.itemCount > 0 && t.kind == s.kind && t.center == s.center && t.size == s.size &&
+                    t.color == s.color && t.emissive == s.emissive && t.texture == s.texture.path;
+  if (same && !t.moved) return false;
+  t.kind = s.kind;
+  t.center = s.center;
+  t.size = s.size;
+  t.color = s.color;
+  t.emissive = s.emissive;
+  t.texture = s.texture.path;
+  t.moved = false;
+  MakeItems(t);
+  return true;
+}
+
+void SceneDrawer::AddItem(std::vector<Item>& out, const Mat4& model, Quat rotation, Vec3 scale, const Color& color,
+                          unsigned tex, bool emissive, const Mesh& mesh) {
   Item item;
   item.model = model;
   // The inverse transpose of rotation times scale is the rotation times the inverse scale.
@@ -260,19 +454,24 @@ void SceneDrawer::AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Co
   item.texture = tex;
   item.emissive = emissive;
   item.mesh = &mesh;
-  items_.push_back(item);
+  BoxOf(model, &mesh == &plane_, item.lo, item.hi);
+  out.push_back(item);
 }
 
-void SceneDrawer::AddShape(const Shape& shape) {
+void SceneDrawer::MakeItems(Tracked& t) {
+  const Shape& shape = *t.shape;
   const GameObject& o = shape.GetGameObject();
-  const Transform& t = o.GetTransform();
-  const Quat rotation = t.GetRotation();
+  const Transform& tr = o.GetTransform();
+  const Quat rotation = tr.GetRotation();
   const Vec3 objectScale = WorldScale(o);
-  const Mat4 base = Mat4::Translation(t.GetPosition()) * Mat4::Rotation(rotation) * Mat4::Scale(objectScale);
-  const unsigned tex = shape.texture ? textures_.Get(shape.texture.path) : 0;
+  const Mat4 base = Mat4::Translation(tr.GetPosition()) * Mat4::Rotation(rotation) * Mat4::Scale(objectScale);
+  static thread_local std::vector<Item> made;
+  made.clear();
+  // The texture is looked up each frame while the shape is drawn on its own (a picture put at
+  // run time may change it); only untextured shapes settle.
   auto add = [&](Vec3 center, Vec3 size, const Mesh& mesh) {
     const Vec3 total{objectScale.x * size.x, objectScale.y * size.y, objectScale.z * size.z};
-    AddItem(base * Mat4::Translation(center) * Mat4::Scale(size), rotation, total, shape.color, tex, shape.emissive,
+    AddItem(made, base * Mat4::Translation(center) * Mat4::Scale(size), rotation, total, shape.color, 0, shape.emissive,
             mesh);
   };
   const Vec3 s = shape.size;
@@ -291,11 +490,153 @@ void SceneDrawer::AddShape(const Shape& shape) {
       break;
     }
   }
+  t.itemCount = static_cast<int>(made.size());
+  std::copy(made.begin(), made.end(), t.items);
 }
 
-void SceneDrawer::Collect() {
-  items_.clear();
-  for (const Shape* shape : shapes_.Items()) AddShape(*shape);
+void SceneDrawer::Settle(Tracked& t) {
+  Vec3 lo = t.items[0].lo, hi = t.items[0].hi;
+  for (int i = 1; i < t.itemCount; ++i) Grow(lo, hi, t.items[i].lo, t.items[i].hi);
+  const Vec3 c = (lo + hi) * 0.5f;
+  const std::pair<int, int> key{static_cast<int>(std::floor(c.x / kCellSize)),
+                                static_cast<int>(std::floor(c.z / kCellSize))};
+  auto it = cellAt_.find(key);
+  if (it == cellAt_.end()) {
+    Cell cell;
+    cell.x = key.first;
+    cell.z = key.second;
+    it = cellAt_.emplace(key, static_cast<int>(cells_.size())).first;
+    cells_.push_back(std::move(cell));
+  }
+  Cell& cell = cells_[it->second];
+  cell.members.push_back(&t);
+  cell.dirty = true;
+  t.cell = it->second;
+  t.motion = Motion::Still;
+  cellsChanged_ = true;
+}
+
+void SceneDrawer::Unsettle(Tracked& t) {
+  if (t.motion != Motion::Still) return;
+  Cell& cell = cells_[t.cell];
+  cell.members.erase(std::find(cell.members.begin(), cell.members.end(), &t));
+  cell.dirty = true;
+  t.cell = -1;
+  t.motion = Motion::Moving;  // once moved, it is drawn on its own for good
+  cellsChanged_ = true;
+}
+
+void SceneDrawer::RebuildCell(Cell& cell) {
+  cell.dirty = false;
+  std::vector<float> v;
+  std::vector<unsigned> idx;
+  cell.items = 0;
+  cell.lo = {1e30f, 1e30f, 1e30f};
+  cell.hi = {-1e30f, -1e30f, -1e30f};
+  for (int castersPass = 1; castersPass >= 0; --castersPass) {
+    for (const Tracked* t : cell.members) {
+      for (int k = 0; k < t->itemCount; ++k) {
+        const Item& it = t->items[k];
+        if (Casts(it) != (castersPass == 1)) continue;
+        ++cell.items;
+        Grow(cell.lo, cell.hi, it.lo, it.hi);
+        const auto base = static_cast<unsigned>(v.size() / kMergedFloats);
+        for (const MeshVertex& mv : it.mesh->vertices) {
+          const Vec3 p = it.model.TransformPoint({mv.px, mv.py, mv.pz});
+          const float* n = it.normal;
+          const Vec3 nn =
+              Normalized({n[0] * mv.nx + n[3] * mv.ny + n[6] * mv.nz, n[1] * mv.nx + n[4] * mv.ny + n[7] * mv.nz,
+                          n[2] * mv.nx + n[5] * mv.ny + n[8] * mv.nz});
+          v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, mv.u, mv.v, it.color.r, it.color.g, it.color.b,
+                             it.color.a, it.emissive ? 1.0f : 0.0f});
+        }
+        for (unsigned i : it.mesh->indices) idx.push_back(base + i);
+      }
+    }
+    if (castersPass == 1) cell.casterIndices = static_cast<int>(idx.size());
+  }
+  cell.indices = static_cast<int>(idx.size());
+  if (!cell.vao) {
+    glGenVertexArrays(1, &cell.vao);
+    glGenBuffers(1, &cell.vbo);
+    glGenBuffers(1, &cell.ebo);
+    glBindVertexArray(cell.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ebo);
+    const GLsizei stride = kMergedFloats * sizeof(float);
+    auto attribute = [&](GLuint location, GLint size, std::size_t floatOffset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(floatOffset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    attribute(10, 4, 8);
+    attribute(11, 1, 12);
+  }
+  glBindVertexArray(cell.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+void SceneDrawer::Update() {
+  // What moved since the last frame: its shapes are made anew, and leave the town if they had
+  // settled there.
+  moved_.clear();
+  world_.Changes().Collect(changes_, moved_);
+  for (GameObject* o : moved_) {
+    for (Shape* s : o->GetComponents<Shape>()) {
+      auto it = slots_.find(s);
+      if (it != slots_.end()) tracked_[it->second]->moved = true;
+    }
+  }
+  loose_.clear();
+  hasGround_ = false;
+  float groundArea = 0;
+  settledShapes_ = 0;
+  for (const auto& owned : tracked_) {
+    Tracked& t = *owned;
+    const bool changed = Refresh(t);
+    if (changed && t.motion == Motion::Still) Unsettle(t);
+    if (t.motion == Motion::Settling) {
+      t.stillFrames = changed ? 0 : t.stillFrames + 1;
+      const bool mergeable = t.texture.empty() && t.color.a >= 0.999f && t.itemCount > 0;
+      if (!mergeable) {
+        t.motion = Motion::Moving;
+      } else if (t.stillFrames >= kSettleFrames) {
+        Settle(t);
+      }
+    }
+    if (t.kind == ShapeKind::Plane && t.itemCount > 0) {
+      const Item& p = t.items[0];
+      const float area = (p.hi.x - p.lo.x) * (p.hi.z - p.lo.z);
+      if (area > groundArea && p.hi.y - p.lo.y < 0.01f) {
+        groundArea = area;
+        hasGround_ = true;
+        groundY_ = p.lo.y;
+        groundColor_ = t.color;
+      }
+    }
+    if (t.motion == Motion::Still) {
+      ++settledShapes_;
+      continue;
+    }
+    const unsigned tex = t.texture.empty() ? 0 : textures_.Get(t.texture);
+    for (int k = 0; k < t.itemCount; ++k) {
+      loose_.push_back(t.items[k]);
+      loose_.back().texture = tex;
+    }
+  }
+  for (Cell& c : cells_) {
+    if (c.dirty) RebuildCell(c);
+  }
+  if (cellsChanged_) townValid_ = false;
+  cellsChanged_ = false;
+
   light_ = Lighting{};
   // The first one on counts: the oldest object among them.
   const SceneLighting* first = nullptr;
@@ -309,30 +650,50 @@ void SceneDrawer::Collect() {
   if (particleSource_) particleSource_(world_, particles_);
   for (const Particle& p : particles_) {
     const Vec3 s{p.size, p.size, p.size};
-    AddItem(Mat4::Translation(p.position) * Mat4::Scale(s), Quat::Identity(), s, p.color, 0, true, sphere_);
+    AddItem(loose_, Mat4::Translation(p.position) * Mat4::Scale(s), Quat::Identity(), s, p.color, 0, true, sphere_);
   }
 }
 
-namespace {
-constexpr int kInstanceFloats = 16 + 9 + 4 + 1;  // model, normal matrix, colour, emissive
-}  // namespace
+// --- Culling ----------------------------------------------------------------------------------
 
-void SceneDrawer::BuildBatches() {
-  // Effects glow and cast nothing; a plane (the ground) would only shade itself, and filling the
-  // whole shadow map with it was most of the pass's cost on a software renderer.
-  auto caster = [this](const Item& it) { return !it.emissive && it.mesh != &plane_; };
+SceneDrawer::Frustum SceneDrawer::Frustum::Of(const Mat4& m) {
+  Frustum f;
+  for (int i = 0; i < 3; ++i) {
+    for (int side = 0; side < 2; ++side) {
+      float* p = f.planes[i * 2 + side];
+      const float sign = side == 0 ? 1.0f : -1.0f;
+      for (int c = 0; c < 4; ++c) p[c] = m.At(3, c) + sign * m.At(i, c);
+    }
+  }
+  return f;
+}
+
+bool SceneDrawer::Frustum::Sees(Vec3 lo, Vec3 hi) const {
+  for (const auto& p : planes) {
+    // The box's corner furthest along the plane's normal.
+    const float x = p[0] >= 0 ? hi.x : lo.x, y = p[1] >= 0 ? hi.y : lo.y, z = p[2] >= 0 ? hi.z : lo.z;
+    if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+  }
+  return true;
+}
+
+void SceneDrawer::BuildBatches(const Frustum& view, bool castersOnly) {
+  drawn_.clear();
+  for (const Item& it : loose_) {
+    if (castersOnly && !Casts(it)) continue;
+    if (view.Sees(it.lo, it.hi)) drawn_.push_back(&it);
+  }
   // See-through things come last and leave the depth buffer alone: drawn among the rest, a
   // glowing ball's own far side blended over its near side in rings.
-  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
-    if (SeeThrough(a) != SeeThrough(b)) return SeeThrough(b);
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    return caster(a) && !caster(b);
+  std::stable_sort(drawn_.begin(), drawn_.end(), [](const Item* a, const Item* b) {
+    if (SeeThrough(*a) != SeeThrough(*b)) return SeeThrough(*b);
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
+    return a->texture < b->texture;
   });
   batches_.clear();
-  instanceData_.resize(items_.size() * kInstanceFloats);
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Item& it = items_[i];
+  instanceData_.resize(drawn_.size() * kInstanceFloats);
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    const Item& it = *drawn_[i];
     float* f = &instanceData_[i * kInstanceFloats];
     std::copy(std::begin(it.model.m), std::end(it.model.m), f);
     std::copy(std::begin(it.normal), std::end(it.normal), f + 16);
@@ -344,11 +705,10 @@ void SceneDrawer::BuildBatches() {
       b.mesh = it.mesh;
       b.texture = it.texture;
       b.seeThrough = SeeThrough(it);
-      b.first = b.casterFirst = static_cast<int>(i);
+      b.first = static_cast<int>(i);
       batches_.push_back(b);
     }
     ++batches_.back().count;
-    if (caster(it)) ++batches_.back().casters;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
@@ -372,52 +732,201 @@ void SceneDrawer::BindInstances(const Mesh& mesh, int first) {
   attribute(11, 1, 29);
 }
 
+void SceneDrawer::DrawCells(const Frustum& view, Vec3 eye, bool castersOnly, int* itemsDrawn) {
+  // Merged vertices are in the world already: the per-instance matrices read as identity.
+  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4f(3 + c, c == 0, c == 1, c == 2, c == 3);
+  for (GLuint c = 0; c < 3; ++c) glVertexAttrib3f(7 + c, c == 0, c == 1, c == 2);
+  // Nearest first, so that what stands behind fails the depth test before it is shaded.
+  visibleCells_.clear();
+  for (const Cell& c : cells_) {
+    const int count = castersOnly ? c.casterIndices : c.indices;
+    if (count == 0 || !view.Sees(c.lo, c.hi)) continue;
+    const Vec3 nearest{std::clamp(eye.x, c.lo.x, c.hi.x), std::clamp(eye.y, c.lo.y, c.hi.y),
+                       std::clamp(eye.z, c.lo.z, c.hi.z)};
+    visibleCells_.push_back({Dot3(nearest - eye, nearest - eye), &c});
+  }
+  std::sort(visibleCells_.begin(), visibleCells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, c] : visibleCells_) {
+    glBindVertexArray(c->vao);
+    glDrawElements(GL_TRIANGLES, castersOnly ? c->casterIndices : c->indices, GL_UNSIGNED_INT, nullptr);
+    if (itemsDrawn) *itemsDrawn += c->items;
+  }
+}
+
+// --- Passes -----------------------------------------------------------------------------------
+
+void SceneDrawer::TownShadow(Vec3 center) {
+  const Vec3 sun = Normalized(light_.sun);
+  Vec3 right, up;
+  LookFrame(sun, right, up);
+  townCenter_ = center;
+  townSun_ = sun;
+  townValid_ = true;
+  const Mat4 vp = Mat4::Orthographic(townReach_, townReach_, 1, 300) * Mat4::View(center - sun * 150, right, up, sun);
+  glBindFramebuffer(GL_FRAMEBUFFER, townFbo_);
+  glViewport(0, 0, townSize_, townSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, vp.m);
+  DrawCells(Frustum::Of(vp), center - sun * 150, true, nullptr);
+}
+
 void SceneDrawer::ShadowPass(Vec3 focus) {
   const Vec3 sun = Normalized(light_.sun);
   Vec3 right, up;
   LookFrame(sun, right, up);
-  const float reach = 22;
-  lightViewProj_ = Mat4::Orthographic(reach, reach, 1, 300) * Mat4::View(focus - sun * 150, right, up, sun);
+  const float texel = 2 * shadowReach_ / static_cast<float>(shadowSize_);
+  focus = SnapToTexel(focus, right, up, texel);
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  // The town's map is drawn again only when the camera's map would leave it, or it changed.
+  const Vec3 d = focus - townCenter_;
+  const float margin = townReach_ - shadowReach_ - 2;
+  if (!townValid_ || Dot3(sun - townSun_, sun - townSun_) > 1e-8f || std::fabs(Dot3(d, right)) > margin ||
+      std::fabs(Dot3(d, up)) > margin) {
+    TownShadow(focus);
+  }
+  // The camera's map shares the town map's depth plane, so depths copy across unchanged.
+  const Vec3 eye = focus - sun * (Dot3(focus - townCenter_, sun) + 150);
+  lightViewProj_ = Mat4::Orthographic(shadowReach_, shadowReach_, 1, 300) * Mat4::View(eye, right, up, sun);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_ALWAYS);
+  glUseProgram(copyProgram_);
+  glUniform1i(copyTown_, 1);
+  glUniform1f(copyScale_, shadowReach_ / townReach_);
+  glUniform2f(copyOffset_, Dot3(focus - townCenter_, right) / townReach_, Dot3(focus - townCenter_, up) / townReach_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, townTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  // Then what moves, from near enough to fall on the camera's map.
   glUseProgram(depthProgram_);
-  glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+  glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, lightViewProj_.m);
+  BuildBatches(Frustum::Of(lightViewProj_), true);
   for (const Batch& b : batches_) {
-    if (b.casters == 0) continue;
-    BindInstances(*b.mesh, b.casterFirst);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.casters);
+    BindInstances(*b.mesh, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
-void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows) {
-  glUseProgram(program_);
-  glUniformMatrix4fv(U(program_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(U(program_, "uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+void SceneDrawer::SkyPass(const Mat4& viewProj, Vec3 eye) {
+  // The inverse of a view-projection, by the cofactors of its 4x4 matrix.
+  const float* m = viewProj.m;
+  float inv[16];
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+           m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+            m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+           m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] -
+           m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] +
+           m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] -
+           m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] +
+            m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+            m[8] * m[2] * m[5];
+  const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (std::fabs(det) < 1e-12f) return;
+  for (float& x : inv) x /= det;
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, inv);
+  glUniform3f(skyEye_, eye.x, eye.y, eye.z);
+  glUniform3f(skyColor_, light_.sky.r, light_.sky.g, light_.sky.b);
+  glUniform3f(skyFogColor_, light_.fog.r, light_.fog.g, light_.fog.b);
+  glUniform2f(skyFog_, light_.fogStart, light_.fogEnd);
+  glUniform2f(skyGround_, hasGround_ ? 1.0f : 0.0f, groundY_);
+  glUniform3f(skyGroundColor_, groundColor_.r, groundColor_.g, groundColor_.b);
   const Vec3 sun = Normalized(light_.sun);
-  glUniform3f(U(program_, "uSunDir"), sun.x, sun.y, sun.z);
-  glUniform3f(U(program_, "uSunColor"), light_.sunColor.r, light_.sunColor.g, light_.sunColor.b);
-  glUniform1f(U(program_, "uAmbient"), light_.ambient);
-  glUniform3f(U(program_, "uFogColor"), light_.fog.r, light_.fog.g, light_.fog.b);
-  glUniform2f(U(program_, "uFog"), light_.fogStart, light_.fogEnd);
-  glUniform3f(U(program_, "uEye"), eye.x, eye.y, eye.z);
-  glUniform1i(U(program_, "uShadows"), withShadows ? 1 : 0);
-  glUniform1i(U(program_, "uTex"), 0);
-  glUniform1i(U(program_, "uShadowMap"), 1);
+  glUniform3f(skySun_, sun.x, sun.y, sun.z);
+  glUniform3f(skySunColor_, light_.sunColor.r, light_.sunColor.g, light_.sunColor.b);
+  glUniform1f(skyAmbient_, light_.ambient);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void SceneDrawer::ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows, bool sky, bool depthFirst,
+                             int* itemsDrawn) {
+  glUseProgram(program_);
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, lightViewProj_.m);
+  const Vec3 sun = Normalized(light_.sun);
+  glUniform3f(u_.sunDir, sun.x, sun.y, sun.z);
+  glUniform3f(u_.sunColor, light_.sunColor.r, light_.sunColor.g, light_.sunColor.b);
+  glUniform1f(u_.ambient, light_.ambient);
+  glUniform3f(u_.fogColor, light_.fog.r, light_.fog.g, light_.fog.b);
+  glUniform2f(u_.fog, light_.fogStart, light_.fogEnd);
+  glUniform3f(u_.eye, eye.x, eye.y, eye.z);
+  glUniform1i(u_.shadows, withShadows ? 1 : 0);
+  glUniform1i(u_.tex, 0);
+  glUniform1i(u_.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint textured = U(program_, "uTextured");
+  const Frustum view = Frustum::Of(viewProj);
+  BuildBatches(view, false);
+  if (depthFirst) {
+    // Depth first: on a software renderer shading is most of a frame, and with the nearest
+    // surface known each pixel is shaded once, not once for every surface drawn over it.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, viewProj.m);
+    DrawCells(view, eye, false, nullptr);
+    for (const Batch& b : batches_) {
+      if (b.seeThrough) break;
+      BindInstances(*b.mesh, b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(program_);
+  }
+  glUniform1i(u_.textured, 0);
+  DrawCells(view, eye, false, itemsDrawn);
+  bool skyDrawn = !sky;
   for (const Batch& b : batches_) {
+    if (b.seeThrough && !skyDrawn) {
+      SkyPass(viewProj, eye);
+      skyDrawn = true;
+      glUseProgram(program_);
+      glDepthFunc(GL_LEQUAL);
+    }
     glDepthMask(b.seeThrough ? GL_FALSE : GL_TRUE);
-    glUniform1i(textured, b.texture ? 1 : 0);
+    glUniform1i(u_.textured, b.texture ? 1 : 0);
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
     BindInstances(*b.mesh, b.first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
   }
+  if (!skyDrawn) SkyPass(viewProj, eye);
+  if (itemsDrawn) *itemsDrawn += static_cast<int>(drawn_.size());
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
@@ -432,9 +941,7 @@ void SceneDrawer::MinimapRect(Vec2 size, float& x, float& y, float& side) {
 void SceneDrawer::Draw(Vec2 size) {
   if (!error_.empty()) return;
   World& world = world_;
-  Collect();
-  shapesDrawn_ = static_cast<int>(items_.size());
-  BuildBatches();
+  Update();
   const ViewSetup view = ChooseView(world, cameras_.Items());
   Vec3 right, up;
   LookFrame(view.forward, right, up);
@@ -453,18 +960,17 @@ void SceneDrawer::Draw(Vec2 size) {
   const float aspect = h > 0 ? size.x / size.y : 1;
   const Mat4 viewProj = Mat4::Perspective(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
                         Mat4::View(view.eye, right, up, view.forward);
-  ColourPass(viewProj, view.eye, shadows_);
+  shapesDrawn_ = 0;
+  ColourPass(viewProj, view.eye, shadows_, true, true, &shapesDrawn_);
 
   const GameObject* followed = minimap_ ? world.FindWithTag("follow_this") : nullptr;
   // Where the scene puts its minimap: a widget of its own, shown or hidden by the game.
-  bool anyView = false;
   const GameObject* viewWidget = nullptr;
-  world.ForEachObject([&](GameObject& o) {
-    const MinimapView* v = o.FindComponent<MinimapView>();
-    if (!v) return;
-    anyView = true;
-    if (!viewWidget && v->IsActiveAndEnabled()) viewWidget = &o;
-  });
+  for (const MinimapView* v : mapViews_.Items()) {
+    if (v->IsActiveAndEnabled() && (!viewWidget || v->GetGameObject().GetId() < viewWidget->GetId())) {
+      viewWidget = &v->GetGameObject();
+    }
+  }
   float mx = 0, my = 0, side = 0;
   if (viewWidget) {
     ScreenRect r;
@@ -473,7 +979,7 @@ void SceneDrawer::Draw(Vec2 size) {
       mx = std::floor(r.x + (r.width - side) / 2);
       my = std::floor(r.y + (r.height - side) / 2);
     }
-  } else if (!anyView) {
+  } else if (mapViews_.Items().empty()) {
     MinimapRect(size, mx, my, side);
   }
   if (followed && side >= 8) {
@@ -498,8 +1004,10 @@ void SceneDrawer::Draw(Vec2 size) {
     const Lighting kept = light_;
     light_.fogStart = 1e6f;  // the map shows the ground below, never the fog
     light_.fogEnd = 2e6f;
-    const Mat4 mapProj = Mat4::Perspective(60, 1, 1, height * 3) * Mat4::View(eye, mapRight, heading, down);
-    ColourPass(mapProj, eye, false);
+    // Far enough to reach the ground however high the followed object flies.
+    const float reach = std::max(height * 3, eye.y - (hasGround_ ? groundY_ : 0) + height);
+    const Mat4 mapProj = Mat4::Perspective(60, 1, 1, reach) * Mat4::View(eye, mapRight, heading, down);
+    ColourPass(mapProj, eye, false, hasGround_, false, nullptr);
     light_ = kept;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);

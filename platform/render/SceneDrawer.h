@@ -4,7 +4,11 @@
 // "follow_this". Needs a current GL 3.3 context for its whole life.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -15,6 +19,7 @@
 namespace engine {
 
 class World;
+class GameObject;
 class TextureCache;
 
 /// One bright point of an effect, in world space.
@@ -61,13 +66,18 @@ class SceneDrawer {
 
   /// Where the minimap sits, in pixels from the top-left of a drawable of `size`.
   static void MinimapRect(Vec2 size, float& x, float& y, float& side);
-  /// Shapes drawn in the last frame's main view.
+  /// Solids drawn in the last frame's main view (a capsule is three), what its view left out not
+  /// counted.
   int GetShapesDrawn() const { return shapesDrawn_; }
+  /// Shapes standing still long enough to be drawn from the merged town buffers.
+  int GetSettledShapes() const { return settledShapes_; }
 
  private:
   struct Mesh {
-    unsigned vao = 0, vbo = 0;
-    int count = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int count = 0;  // indices
+    std::vector<struct MeshVertex> vertices;
+    std::vector<unsigned> indices;
   };
   struct Item {
     Mat4 model;
@@ -76,6 +86,7 @@ class SceneDrawer {
     unsigned texture = 0;
     bool emissive = false;
     const Mesh* mesh = nullptr;
+    Vec3 lo, hi;  // the world box it fills
   };
   struct Lighting {
     Color sky{0.55f, 0.72f, 0.9f};
@@ -85,48 +96,121 @@ class SceneDrawer {
     Color fog{0.7f, 0.78f, 0.86f};
     float fogStart = 80, fogEnd = 400;
   };
-
-  Mesh MakeMesh(const std::vector<struct MeshVertex>& v);
-  void Collect();
-  void AddShape(const Shape& shape);
-  void AddItem(const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex, bool emissive,
-               const Mesh& mesh);
-  // Items of one mesh and texture draw as one instanced call; within a batch the shadow casters
-  // come first, so the shadow pass draws a prefix of it.
+  /// The six planes of a view's box, from its view-projection; what lies wholly outside one of
+  /// them is not drawn.
+  struct Frustum {
+    float planes[6][4];
+    static Frustum Of(const Mat4& viewProj);
+    bool Sees(Vec3 lo, Vec3 hi) const;
+  };
+  // A shape that has stood still since it came on is merged with its neighbours into one buffer
+  // and drawn into the town's shadow map once; one that moves or changes is drawn on its own.
+  enum class Motion { Settling, Still, Moving };
+  struct Tracked {
+    const Shape* shape = nullptr;
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 center, size;
+    Color color;
+    std::string texture;
+    bool emissive = false;
+    Item items[3];
+    int itemCount = 0;
+    Motion motion = Motion::Settling;
+    int stillFrames = 0;
+    bool moved = true;
+    int cell = -1;
+  };
+  // Still shapes by square of the ground, in one buffer each: shadow casters first.
+  struct Cell {
+    int x = 0, z = 0;
+    std::vector<Tracked*> members;
+    bool dirty = false;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indices = 0, casterIndices = 0, items = 0;
+    Vec3 lo, hi;
+  };
+  // Items of one mesh and texture draw as one instanced call.
   struct Batch {
     const Mesh* mesh = nullptr;
     unsigned texture = 0;
     int first = 0, count = 0;
-    int casterFirst = 0, casters = 0;
     bool seeThrough = false;
   };
+  struct Uniforms {
+    int viewProj, lightViewProj, textured, tex, shadows, shadowMap, sunDir, sunColor, ambient, fogColor, fog, eye;
+  };
+
+  Mesh MakeMesh(const std::vector<struct MeshVertex>& triangles);
+  void FreeMesh(Mesh& m);
+  void Track(const Shape& shape);
+  void Untrack(const Shape& shape);
+  void Update();
+  bool Refresh(Tracked& t);
+  void MakeItems(Tracked& t);
+  void AddItem(std::vector<Item>& out, const Mat4& model, Quat rotation, Vec3 scale, const Color& color, unsigned tex,
+               bool emissive, const Mesh& mesh);
+  void Settle(Tracked& t);
+  void Unsettle(Tracked& t);
+  void RebuildCell(Cell& cell);
+  bool Casts(const Item& it) const { return !it.emissive && it.mesh != &plane_; }
   static bool SeeThrough(const Item& it) { return it.color.a < 0.999f; }
-  void BuildBatches();
+  void BuildBatches(const Frustum& view, bool castersOnly);
   void BindInstances(const Mesh& mesh, int first);
+  void DrawCells(const Frustum& view, Vec3 eye, bool castersOnly, int* itemsDrawn);
   void ShadowPass(Vec3 focus);
-  void ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows);
+  void TownShadow(Vec3 center);
+  void SkyPass(const Mat4& viewProj, Vec3 eye);
+  void ColourPass(const Mat4& viewProj, Vec3 eye, bool withShadows, bool sky, bool depthFirst, int* itemsDrawn);
 
   World& world_;
   TextureCache& textures_;
-  ComponentSet<Shape> shapes_;
   ComponentSet<Camera> cameras_;
   ComponentSet<SceneLighting> lights_;
+  ComponentSet<MinimapView> mapViews_;
+  HookId shapeHooks_ = 0;
+  uint32_t changes_ = 0;
   std::string error_;
-  unsigned program_ = 0, depthProgram_ = 0;
+  unsigned program_ = 0, depthProgram_ = 0, copyProgram_ = 0, skyProgram_ = 0;
+  Uniforms u_{};
+  int depthLightViewProj_ = -1;
+  int copyOffset_ = -1, copyScale_ = -1, copyTown_ = -1;
+  int skyInverse_ = -1, skyEye_ = -1, skyColor_ = -1, skyFogColor_ = -1, skyFog_ = -1, skyGround_ = -1,
+      skyGroundColor_ = -1, skySun_ = -1, skySunColor_ = -1, skyAmbient_ = -1;
+  unsigned emptyVao_ = 0;
   Mesh box_, plane_, sphere_, cylinder_;
+  // The shadow map around the camera, and the town's still shapes in a wider one drawn once.
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 512;
+  unsigned townFbo_ = 0, townTex_ = 0;
+  int shadowSize_ = 512, townSize_ = 2048;
+  float shadowReach_ = 22, townReach_ = 88;
+  Vec3 townCenter_;
+  Vec3 townSun_;
+  bool townValid_ = false;
   Mat4 lightViewProj_;
   bool shadows_ = true;
   bool minimap_ = true;
   Lighting light_;
-  std::vector<Item> items_;
+  std::vector<std::unique_ptr<Tracked>> tracked_;
+  std::unordered_map<const Shape*, std::size_t> slots_;
+  std::vector<GameObject*> moved_;
+  std::vector<Cell> cells_;
+  std::vector<std::pair<float, const Cell*>> visibleCells_;
+  std::map<std::pair<int, int>, int> cellAt_;
+  bool cellsChanged_ = false;
+  // This frame's shapes not merged into cells, and the part of them a pass draws.
+  std::vector<Item> loose_;
+  std::vector<const Item*> drawn_;
   std::vector<Batch> batches_;
   std::vector<float> instanceData_;
   unsigned instanceVbo_ = 0;
+  // The widest plane on: the ground, carried on to the horizon.
+  bool hasGround_ = false;
+  float groundY_ = 0;
+  Color groundColor_;
   std::vector<Particle> particles_;
   std::function<void(const World&, std::vector<Particle>&)> particleSource_;
   int shapesDrawn_ = 0;
+  int settledShapes_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "platform/render/ShapeMeshes.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 namespace engine {
 namespace {
@@ -12,6 +14,19 @@ void Quad(std::vector<MeshVertex>& out, const float (&c)[4][3], const float (&n)
   for (int i : order) out.push_back({c[i][0], c[i][1], c[i][2], n[0], n[1], n[2], uv[i][0], uv[i][1]});
 }
 }  // namespace
+
+IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh out;
+  auto less = [](const MeshVertex& a, const MeshVertex& b) { return std::memcmp(&a, &b, sizeof a) < 0; };
+  std::map<MeshVertex, unsigned, decltype(less)> seen(less);
+  out.indices.reserve(triangles.size());
+  for (const MeshVertex& v : triangles) {
+    auto [it, added] = seen.emplace(v, static_cast<unsigned>(out.vertices.size()));
+    if (added) out.vertices.push_back(v);
+    out.indices.push_back(it->second);
+  }
+  return out;
+}
 
 std::vector<MeshVertex> MakeBoxMesh() {
   std::vector<MeshVertex> out;

@@ -12,6 +12,15 @@ struct MeshVertex {
   float u, v;
 };
 
+/// A mesh as its distinct vertices and the triangles over them: a software renderer shades each
+/// distinct vertex once rather than once per triangle corner.
+struct IndexedMesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<unsigned> indices;
+};
+/// The same triangles with the corners that are equal in every field shared.
+IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles);
+
 std::vector<MeshVertex> MakeBoxMesh();
 std::vector<MeshVertex> MakePlaneMesh();
 std::vector<MeshVertex> MakeSphereMesh(int slices, int stacks);

@@ -18,6 +18,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/core/ContentRoot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -254,6 +255,57 @@ TEST_F(SoundTest, MusicKeptAcrossALoadPlaysOn) {
   EXPECT_LT(after, 0.85);  // and the scene's tone gone
 }
 
+// Music is heard one piece at a time, the last started; the player's two volumes scale music
+// and effects apart. Each phase is found in the output by how much the device had written when
+// it began, so a machine too busy to keep the device on time still reads right.
+TEST_F(SoundTest, TheLastMusicStartedIsHeardAloneAndTheSettingsScaleMusicAndEffectsApart) {
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::create_directories(content / "music");
+  // Tones under music's names: the mixer reads a file by what is in it.
+  WriteTone(content / "music" / "calm.ogg", 3.0, 330, 0.3);
+  WriteTone(content / "music" / "loud.ogg", 3.0, 550, 0.8);
+  const std::filesystem::path kept = ContentRoot::Get();
+  ContentRoot::Set(content);
+  Open();
+  auto now = [&] {
+    std::error_code ec;
+    return static_cast<double>(std::filesystem::file_size(output, ec)) / (kRate * 4);  // 16-bit stereo
+  };
+  AudioSource& calm = Source("calm", true);
+  AudioSource& loud = Source("loud", true);
+  calm.length = loud.length = 3;
+  calm.Play();
+  Play(0.3);
+  EXPECT_EQ(sound->GetMusicHeard(), "calm");
+  const double loudFrom = now();
+  loud.Play();
+  Play(0.3);
+  EXPECT_EQ(sound->GetMusicHeard(), "loud");
+  const double calmAgainFrom = now();
+  loud.Stop();
+  Play(0.3);
+  EXPECT_EQ(sound->GetMusicHeard(), "calm");
+  const double halfFrom = now();
+  PlayerSettings halved;
+  halved.musicVolume = 0.5f;
+  halved.effectsVolume = 0.25f;
+  world.GetServices().GetSettings().Change(halved);
+  Play(0.3);
+  const double effectFrom = now();
+  calm.Stop();
+  Source("tone", false).Play();
+  Play(0.3);
+  const double end = now();
+  const Heard h = Close();
+  ContentRoot::Set(kept);
+  // Each phase from a tenth of a second after it began to its end.
+  EXPECT_NEAR(h.Peak(0.1, loudFrom), 0.3, 0.03) << "the first music alone";
+  EXPECT_NEAR(h.Peak(loudFrom + 0.1, calmAgainFrom), 0.8, 0.03) << "the later music, the first silent under it";
+  EXPECT_NEAR(h.Peak(calmAgainFrom + 0.1, halfFrom), 0.3, 0.03) << "the first heard again";
+  EXPECT_NEAR(h.Peak(halfFrom + 0.1, effectFrom), 0.15, 0.03) << "music at half";
+  EXPECT_NEAR(h.Peak(effectFrom + 0.1, end), 0.2, 0.03) << "an effect at a quarter";
+}
+
 TEST_F(SoundTest, AMissingClipIsLoggedOnceAndStaysSilent) {
   Open();
   LogCapture log;
@@ -318,6 +370,7 @@ TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
   }
   ASSERT_FALSE(named.empty());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   World world;
   std::string error;
   auto sound = SoundSystem::Open(world, sounds, error);
@@ -325,7 +378,10 @@ TEST(GameClips, EveryClipTheContentNamesIsMadeAtBuildTime) {
   LogCapture log;
   for (const std::string& name : named) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(std::filesystem::exists(sounds / (name + ".wav"))) << "add a line for it to scripts/make-sounds";
+    const bool music =
+        std::filesystem::exists(std::filesystem::path(FORMSHIFT_CONTENT_DIR) / "music" / (name + ".ogg"));
+    EXPECT_TRUE(music || std::filesystem::exists(sounds / (name + ".wav")))
+        << "add a line for it to scripts/make-sounds, or its music to content/music (scripts/make-music)";
     auto& s = world.CreateObject(name).AddComponent<AudioSource>();
     s.clip = name;
     // Looping, so that the shortest clips (20 ms) are still playing when counted on a busy machine.

@@ -23,10 +23,11 @@ TEST_F(SceneDrawing, AShapeInFrontOfTheCameraShowsInItsColourOnTheSky) {
   EXPECT_TRUE(Reddish(At(320, 180))) << At(320, 180);
   EXPECT_TRUE(At(5, 5).Near(ToRgb(lighting->skyColor), 3)) << "the sky is the scene's colour: " << At(5, 5);
 
-  // Behind the camera it is not seen; each kind of shape draws where it stands.
+  // Behind the camera it is not seen (the middle is the horizon's sky, as beside it); each kind
+  // of shape draws where it stands.
   box.GetGameObject().GetTransform().SetPosition({0, 1, -20});
   Show();
-  EXPECT_TRUE(At(320, 180).Near(ToRgb(lighting->skyColor), 3)) << At(320, 180);
+  EXPECT_TRUE(At(320, 180).Near(At(20, 180), 3)) << At(320, 180) << " against " << At(20, 180);
   for (ShapeKind kind : {ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Cylinder}) {
     box.kind = kind;
     box.GetGameObject().GetTransform().SetPosition({0, 1, 0});
@@ -132,7 +133,62 @@ TEST_F(SceneDrawing, EffectParticlesDrawBright) {
   EXPECT_GT(c.g, 220) << c;
   sparks.clear();
   Show();
-  EXPECT_TRUE(At(320, 180).Near(ToRgb(lighting->skyColor), 3));
+  EXPECT_TRUE(At(320, 180).Near(At(20, 180), 3)) << At(320, 180) << " against the sky beside it " << At(20, 180);
+}
+
+TEST_F(SceneDrawing, TheSkyFadesToTheHorizonAndTheGroundRunsOnToIt) {
+  lighting->fogColor = {0.2f, 0.3f, 0.9f};
+  lighting->fogStart = 20;
+  lighting->fogEnd = 200;
+  Show();
+  // No ground: the sky high up, its haze at the horizon, and the same below it.
+  EXPECT_TRUE(At(320, 10).Near(ToRgb(lighting->skyColor), 3)) << At(320, 10);
+  EXPECT_TRUE(At(320, 181).Near(ToRgb(lighting->fogColor), 12)) << "the horizon is hazy: " << At(320, 181);
+
+  // A green field 40 m wide: looking along it from 1 m up, the green goes on past its edge,
+  // fading into the haze towards the horizon.
+  AddShape("Ground", ShapeKind::Plane, {0, 0, 0}, {40, 1, 40}, {0.1f, 0.8f, 0.1f});
+  Show();
+  EXPECT_TRUE(Greenish(At(320, 350))) << "the field at the camera's feet: " << At(320, 350);
+  // Ten pixels below the horizon, 1 m up, is 31 m out: past the field's far edge at 26 m.
+  const Rgb beyond = At(320, 190);
+  EXPECT_GT(beyond.g, beyond.r + 30) << "the ground goes on past the field: " << beyond;
+  EXPECT_FALSE(beyond.Near(ToRgb(lighting->skyColor), 30)) << beyond;
+  EXPECT_TRUE(At(320, 10).Near(ToRgb(lighting->skyColor), 3)) << At(320, 10);
+}
+
+TEST_F(SceneDrawing, AStillTownDrawsAndCastsAsBeforeAndWhatMovesAfterwardsLeavesItsPlace) {
+  // The town's still shapes are merged and their shadow drawn once; a shape that moves or
+  // changes colour later is drawn where it is now, in its colour, with its shadow.
+  lighting->sunDirection = {1, -1, 0};
+  camera->GetGameObject().GetTransform().SetPosition({0, 20, 0});
+  camera->GetGameObject().GetTransform().SetEulerAngles({90, 0, 0});
+  AddShape("Ground", ShapeKind::Plane, {0, 0, 0}, {60, 1, 60}, {0.8f, 0.8f, 0.8f});
+  Shape& roof = AddShape("Roof", ShapeKind::Box, {0, 3, 0}, {3, 0.2f, 3}, {0.9f, 0.1f, 0.1f});
+  const int shade = 370, open = 250;
+  for (int i = 0; i < 40; ++i) Show();
+  ASSERT_EQ(window->GetSceneDrawer().GetSettledShapes(), 2) << "the ground and the roof stood still";
+  EXPECT_TRUE(Reddish(At(320, 180))) << At(320, 180);
+  EXPECT_LT(At(shade, 180).Sum() + 90, At(open, 180).Sum())
+      << "the settled roof casts its shadow: " << At(shade, 180) << " against " << At(open, 180);
+
+  roof.color = {0.1f, 0.8f, 0.1f};
+  Show();
+  EXPECT_TRUE(Greenish(At(320, 180))) << "a new colour shows at once: " << At(320, 180);
+
+  // Moved 8 m along +x: the old place and its shadow are open ground, the new one is shaded.
+  roof.GetGameObject().GetTransform().SetPosition({8, 3, 0});
+  Show();
+  EXPECT_EQ(window->GetSceneDrawer().GetSettledShapes(), 1);
+  EXPECT_TRUE(At(320, 180).Near(At(open, 180), 6)) << "nothing is left where it stood: " << At(320, 180);
+  EXPECT_TRUE(At(shade, 180).Near(At(open, 180), 6)) << "nor its shadow: " << At(shade, 180);
+  const int newShade = 492;  // ground x 11 m, at about 15.6 pixels a metre
+  EXPECT_LT(At(newShade, 180).Sum() + 90, At(open, 180).Sum()) << "the shadow moved with it: " << At(newShade, 180);
+
+  // Switched off: gone from the town and from its shadow.
+  roof.GetGameObject().SetActive(false);
+  Show();
+  EXPECT_TRUE(At(newShade, 180).Near(At(open, 180), 6)) << At(newShade, 180);
 }
 
 TEST_F(SceneDrawing, WhatLiesBehindASeeThroughShapeShowsThroughItEvenly) {
