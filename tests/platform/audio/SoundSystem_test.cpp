@@ -267,35 +267,31 @@ TEST_F(SoundTest, TheLastMusicStartedIsHeardAloneAndTheSettingsScaleMusicAndEffe
   const std::filesystem::path kept = ContentRoot::Get();
   ContentRoot::Set(content);
   Open();
-  auto now = [&] {
-    std::error_code ec;
-    return static_cast<double>(std::filesystem::file_size(output, ec)) / (kRate * 4);  // 16-bit stereo
-  };
   AudioSource& calm = Source("calm", true);
   AudioSource& loud = Source("loud", true);
   calm.length = loud.length = 3;
   calm.Play();
   Play(0.3);
   EXPECT_EQ(sound->GetMusicHeard(), "calm");
-  const double loudFrom = now();
+  const double loudFrom = Now();
   loud.Play();
   Play(0.3);
   EXPECT_EQ(sound->GetMusicHeard(), "loud");
-  const double calmAgainFrom = now();
+  const double calmAgainFrom = Now();
   loud.Stop();
   Play(0.3);
   EXPECT_EQ(sound->GetMusicHeard(), "calm");
-  const double halfFrom = now();
+  const double halfFrom = Now();
   PlayerSettings halved;
   halved.musicVolume = 0.5f;
   halved.effectsVolume = 0.25f;
   world.GetServices().GetSettings().Change(halved);
   Play(0.3);
-  const double effectFrom = now();
+  const double effectFrom = Now();
   calm.Stop();
   Source("tone", false).Play();
   Play(0.3);
-  const double end = now();
+  const double end = Now();
   const Heard h = Close();
   ContentRoot::Set(kept);
   // Each phase from a tenth of a second after it began to its end.
