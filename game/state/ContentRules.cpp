@@ -374,9 +374,11 @@ void CheckClips(const LoadedContent& content, const std::filesystem::path& sound
         std::optional<Value> clip = FieldValue(*c, "clip");
         const std::string* name = clip ? clip->As<std::string>() : nullptr;
         if (!name || name->empty()) continue;
+        // As the mixer looks: a made effect, else a piece of music shipped with the content.
         if (std::filesystem::is_regular_file(soundsDir / (*name + ".wav"), ec)) continue;
+        if (std::filesystem::is_regular_file(content.dir / "music" / (*name + ".ogg"), ec)) continue;
         faults.push_back({"clip", file->label, o.GetPath(), "AudioSource.clip",
-                          "no sound clip \"" + *name + "\" (scripts/make-sounds makes the clips)"});
+                          "no sound clip \"" + *name + "\" (scripts/make-sounds makes the clips, content/music holds the music)"});
       }
     });
   }

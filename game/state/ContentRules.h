@@ -13,7 +13,8 @@
 namespace game {
 
 /// Adds the game's rules (and the engine's placed-nowhere rule) to `check`. Clips are looked
-/// up as `<soundsDir>/<name>.wav`; an empty `soundsDir` skips them.
+/// up as `<soundsDir>/<name>.wav`, then as the content's `music/<name>.ogg`; an empty
+/// `soundsDir` skips them.
 void AddContentRules(engine::ContentCheck& check, const std::filesystem::path& soundsDir);
 
 struct CheckContentSettings {
