@@ -1,5 +1,5 @@
 // Precompiled once for every library built on platform/core and once for the test programs
-// (CMakeLists.txt, FORMSHIFT_PCH, on in clang's Debug builds): the standard headers and the engine's own headers that nearly
+// (CMakeLists.txt, FORMSHIFT_PCH, on in clang builds): the standard headers and the engine's own headers that nearly
 // every file includes, parsed once rather than in each file. Files still include what they use:
 // a build with -DFORMSHIFT_PCH=OFF must compile as well.
 #pragma once
