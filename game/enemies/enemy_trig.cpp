@@ -1,7 +1,7 @@
 #include "game/enemies/enemy_trig.h"
 
 #include "game/enemies/EnemyTags.h"
-#include "game/missions/LevelManager.h"
+#include "game/state/LevelRun.h"
 #include "platform/core/Collider.h"
 #include "platform/kits/EnemyKits.h"
 
@@ -10,9 +10,9 @@ namespace game {
 void enemy_trig::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& enemy = other.GetGameObject();
   if (!Tagged(other, "Enemy")) return;
-  if (LevelManager::levelMode == 2) {
+  if (LevelRun::levelMode == 2) {
     if (auto* status = enemy.FindComponentInParent<engine::MonsterStatus>()) status->Death();
-  } else if (LevelManager::levelMode == 1) {
+  } else if (LevelRun::levelMode == 1) {
     if (auto* ai = enemy.FindComponentInParent<engine::MeleeEnemyAI>()) ai->ChangeHealth(0);
   }
 }

@@ -7,7 +7,7 @@ namespace game {
 
 using engine::Animator;
 
-int32_t LevelManager::levelMode = 0;
+int32_t& LevelManager::levelMode = LevelRun::levelMode;
 
 namespace {
 constexpr int kModeSize = 20;  // levels 1 to 20 are mode 1, 21 to 40 mode 2

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/state/LevelRun.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Widgets.h"
@@ -22,7 +23,7 @@ class LevelManager : public engine::Behaviour {
 
   /// The mode chosen in this run (1: levels 1 to 20, 2: levels 21 to 40), 0 until one is. In
   /// memory only: it survives scene loads, not a restart.
-  static int32_t levelMode;
+  static int32_t& levelMode;  // LevelRun::levelMode
 
   int32_t TotalNumberOfLevels = 0;
   std::string SceneToNavigate;

@@ -24,7 +24,7 @@ using engine::ThirdPersonCharacter;
 
 bool vGameController::Active_Enemies = false;
 bool vGameController::ContinueAfterStory = false;
-int32_t vGameController::LevelEnemies = 0;
+int32_t& vGameController::LevelEnemies = LevelRun::LevelEnemies;
 int32_t vGameController::starsNumber = 0;
 bool vGameController::MissionComplete = false;
 bool vGameController::Time_Runnig = false;

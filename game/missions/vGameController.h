@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/forms/Transformation.h"
+#include "game/state/LevelRun.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
@@ -27,7 +28,7 @@ class vGameController : public engine::Behaviour {
   // Run-wide values, read by the story, bonus and panel behaviours.
   static bool Active_Enemies;      // the story's second group may come
   static bool ContinueAfterStory;  // a story panel was dismissed in this level
-  static int32_t LevelEnemies;     // kills the level needs
+  static int32_t& LevelEnemies;    // kills the level needs (LevelRun::LevelEnemies)
   static int32_t starsNumber;      // stars of the last completion, 1 to 3
   static bool MissionComplete;     // a completion ran and its panel has not shown the stars yet
   static bool Time_Runnig;         // the level's clock runs

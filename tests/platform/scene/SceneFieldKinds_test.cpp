@@ -73,7 +73,7 @@ TEST_F(SceneFieldKindsTest, EachKindLoadsFromItsWrittenFormsAndASpawnCopiesIt) {
       {"grid", R"([{"repeat": {"var": "i", "from": 1, "to": 2}, "item": ["${i}", "${i * 10}"]}, [0]])",
        Value(ValueList{Ints({1, 10}), Ints({2, 20}), Ints({0})})},
       {"grid", R"([[{"repeat": {"var": "k", "from": 1, "to": 3}, "item": "${k * k}"}]])",
-       Value(ValueList{Ints({1, 4, 9})})},
+       Value(ValueList{Value(Ints({1, 4, 9}))})},
       {"palette", R"(["#000000", [1, 1, 1, 0]])", Value(ValueList{Color(0, 0, 0, 1), Color(1, 1, 1, 0)})},
       {"icon", R"("ui/icon.png")", Value(AssetValue{AssetKind::Picture, "ui/icon.png"})},
       {"icon", "null", Value(AssetValue{AssetKind::Picture, ""})},
