@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,9 @@
 #include "game/state/LevelFacts.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Reflection.h"
+#include "platform/net/PictureDecode.h"
+#include "platform/scene/SceneLibrary.h"
+#include "platform/ui/TextContrast.h"
 
 namespace game {
 
@@ -407,6 +411,36 @@ void CheckSprites(const LoadedContent& content, Faults& faults) {
   }
 }
 
+// --- Screens a player can read ------------------------------------------------------------------
+
+// Each scene of the build in a world of its own, as the game shows it: a text too close in colour
+// to its panel, and a dialog with the screen's own widgets drawn over it.
+void CheckScreens(const LoadedContent& content, Faults& faults) {
+  std::map<std::string, std::optional<engine::Vec3>, std::less<>> shades;
+  const engine::SpriteShade shade = [&](std::string_view sprite) -> std::optional<engine::Vec3> {
+    if (auto it = shades.find(sprite); it != shades.end()) return it->second;
+    std::ifstream in(content.dir / "sprites" / (std::string(sprite) + ".png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Picture picture;
+    std::string error;
+    std::optional<engine::Vec3> mean;
+    if (in && engine::DecodePicture(bytes, 4096, picture, error)) mean = engine::MeanOpaqueColour(picture);
+    return shades[std::string(sprite)] = mean;
+  };
+  for (const ContentFile& scene : content.scenes) {
+    engine::World world;
+    engine::SceneLibrary library(content.dir);
+    library.Install(world);
+    if (!world.LoadSceneNow(scene.name)) continue;  // the loader's own faults say why
+    for (const engine::ScreenFault& f : engine::FindUnreadableTexts(world, shade)) {
+      faults.push_back({"contrast", scene.label, f.object, "Text.color", f.message});
+    }
+    for (const engine::ScreenFault& f : engine::FindBuriedModalPanels(world)) {
+      faults.push_back({"modal", scene.label, f.object, "", f.message});
+    }
+  }
+}
+
 }  // namespace
 
 void AddContentRules(engine::ContentCheck& check, const std::filesystem::path& soundsDir) {
@@ -422,6 +456,7 @@ void AddContentRules(engine::ContentCheck& check, const std::filesystem::path& s
   });
   check.AddRule(CheckTagWaits);
   check.AddRule(CheckSprites);
+  check.AddRule(CheckScreens);
   if (!soundsDir.empty()) {
     check.AddRule([soundsDir](const LoadedContent& content, Faults& faults) { CheckClips(content, soundsDir, faults); });
   }

@@ -117,6 +117,13 @@ TEST_P(ContentRuleCases, TheCheckReportsTheBrokenRuleWhereItWasBroken) {
 }
 
 const BrokenRule kCases[] = {
+    {"DarkTextOnADarkPanel",
+     [](ContentCopy& t) {
+       t.Edit("scenes/Main_Scene.json", R"({"type": "Text", "text": "LATER", "fontSize": 26})",
+              R"({"type": "Text", "color": [0.2, 0.2, 0.24], "text": "LATER", "fontSize": 26})");
+     },
+     "contrast", "content/scenes/Main_Scene.json: Panels/RateUsPanel/RateNoButton/Label: Text.color",
+     "against Panels/RateUsPanel/RateNoButton under it"},
     {"UnresolvedReference",
      [](ContentCopy& t) {
        t.Edit("templates/Missions.json", R"("Position": "Missions/Levels/Level${level.number}/Start")",
