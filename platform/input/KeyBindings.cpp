@@ -96,7 +96,7 @@ KeyBindings KeyBindings::Defaults() {
       Hold("brake", "brake, reverse (car, bike)", "Brake", {"S", "Down", "pad:lefttrigger"}),
       Hold("melee", "melee strike", "Attack", {"X", "pad:x"}),
       Click("fire", "fire (the twin gun on foot, the vehicle's gun)",
-            {"GoliButton", "CarFireButton", "BeeFireButton", "BikeGunButton"},
+            {"GoliButton", "player_fire_btn", "CarFireButton", "BeeFireButton", "BikeGunButton"},
             {"F", "Left Ctrl", "pad:rightshoulder"}),
       Click("power_1", "the robot's first power", {"PowerButton0", "PowerButton2", "PowerButton4", "PowerButton6"},
             {"5", "pad:dpleft"}),
@@ -120,7 +120,7 @@ KeyBindings KeyBindings::Defaults() {
       Click("drop", "drop the weapon",
             {"WeaponDropButton1", "WeaponDropButton2", "WeaponDropButton3", "WeaponDropButton4"}, {"Q"}),
       Click("grab", "grab the car and throw it", {"PickCarButton"}, {"G"}),
-      Click("board", "get into the vehicle", {"DrivingButton1", "DrivingButton2", "DrivingButton3"}, {"G"}),
+      Click("board", "get into the vehicle", {"DriveButton"}, {"G"}),
       Click("skip", "skip the cut-scene", {"cutsceneskipbtnNew", "SkipButton"}, {"Return"}),
       // Esc closes what is open first (the pause panel, a dialog), else goes back a screen, else
       // pauses; in the main menu it asks to leave the game.

@@ -17,7 +17,7 @@ TEST_F(KeyBindingsInScenes, EveryButtonAKeyClicksIsInAScene) {
   // What the scenes of the build hold, hidden objects too: pick-ups and forms show them later.
   std::map<std::string, std::set<std::string>> buttons;  // name: the scenes
   std::set<std::string> held, axes;
-  for (const char* scene : {"Boot", "Main_Scene", "Shop", "LevelSelection", "GamePlay"}) {
+  for (const char* scene : {"Boot", "Main_Scene", "Shop", "LevelSelection", "GamePlay", "Settings"}) {
     Load(scene);
     world_.ForEachObject([&](engine::GameObject& o) {
       if (auto* b = o.FindComponent<engine::Button>(); b && !b->onClick.empty()) buttons[o.GetName()].insert(scene);
@@ -25,15 +25,12 @@ TEST_F(KeyBindingsInScenes, EveryButtonAKeyClicksIsInAScene) {
       if (auto* j = o.FindComponent<engine::Joystick>()) axes.insert(j->axis);
     });
   }
-  // No scene places the level vehicles' driving buttons yet; the key waits for them.
-  const std::set<std::string> placedByNoScene = {"DrivingButton1", "DrivingButton2", "DrivingButton3"};
   const engine::KeyBindings bindings = engine::KeyBindings::Defaults();
   for (const engine::InputAction& a : bindings.Actions()) {
     SCOPED_TRACE(a.name);
     switch (a.kind) {
       case engine::InputActionKind::Click:
         for (const std::string& target : a.targets) {
-          if (placedByNoScene.count(target)) continue;
           EXPECT_TRUE(buttons.count(target)) << target << " is no button with something to call in any scene";
         }
         break;
@@ -48,7 +45,7 @@ TEST_F(KeyBindingsInScenes, EveryButtonAKeyClicksIsInAScene) {
   for (const char* onScreen : {"GoliButton", "PlayerRocketButton", "MissileButton", "BikeMissileButton",
                                "CannonButton", "SnowButton", "PickCarButton", "WeaponPickButton1",
                                "WeaponDropButton1", "PowerButton0", "PowerButton7", "JetRocketButton",
-                               "BikeGunButton", "FireBallPickButton", "ResumeButton"}) {
+                               "BikeGunButton", "FireBallPickButton", "ResumeButton", "DriveButton", "player_fire_btn"}) {
     EXPECT_TRUE(bound.count(onScreen)) << onScreen << " has no key";
   }
 }
