@@ -357,10 +357,9 @@ void CheckTagWaits(const LoadedContent& content, Faults& faults) {
             }
           }
           if (meets) continue;
-          std::string message = std::string("waits for ") +
-                                (wait.solid ? "a solid collider on the rigid body of" : "a collider on") +
-                                " an object tagged \"" + std::string(wait.tags.front()) + "\", and " + scene.label +
-                                " has none";
+          std::string message =
+              std::string("waits for ") + (wait.solid ? "a solid collider on the rigid body of" : "a collider on") +
+              " an object tagged \"" + std::string(wait.tags.front()) + "\", and " + scene.label + " has none";
           if (!bare.empty()) message += " (" + bare + " has the tag, not such a collider)";
           faults.push_back({"trigger-tag", file->label, o.GetPath(), wait.type, message});
         }
