@@ -319,25 +319,31 @@ const std::vector<TagWait>& TagWaits() {
   return waits;
 }
 
+// The object whose rigid body a collider on `o` rides on: itself or the nearest ancestor with one.
+const GameObject* BodyOwner(const GameObject& o) {
+  for (const GameObject* at = &o; at; at = at->GetParent()) {
+    if (FindComponent(*at, "Rigidbody")) return at;
+  }
+  return nullptr;
+}
+
 void CheckTagWaits(const LoadedContent& content, Faults& faults) {
   for (const ContentFile& scene : content.scenes) {
     const std::vector<const ContentFile*>& reach = content.reachableFrom.at(&scene);
-    // Per tag and kind of meeting: whether some object with the tag holds such a collider
-    // itself, and the first one that does not.
-    std::map<std::string, bool, std::less<>> tagMeets[2];
-    std::map<std::string, std::string, std::less<>> tagBare[2];
+    // Per kind of meeting, the tags some collider is met under, as the game reads a collider's
+    // tag: a trigger hears its object's tag, or on an untagged part the tag of the object whose
+    // rigid body it rides on; a collision is between bodies, so a solid collider is met under the
+    // tag of the object whose body it rides on (a collider on no body meets no solid pick-up).
+    // And per tag the first object that carries it, to name when none is met.
+    std::set<std::string, std::less<>> tagMeets[2];
+    std::map<std::string, std::string, std::less<>> tagHolder;
     for (const ContentFile* file : reach) {
       LoadedContent::ForEachObject(*file, [&](GameObject& o) {
-        bool any = false, solid = false;
+        tagHolder.try_emplace(o.GetTag(), o.GetPath());
+        const GameObject* owner = BodyOwner(o);
         for (const engine::Collider* c : o.GetComponents<engine::Collider>()) {
-          any = true;
-          solid = solid || !c->isTrigger;
-        }
-        for (int kind = 0; kind < 2; ++kind) {
-          const bool has = kind ? solid : any;
-          bool& meets = tagMeets[kind][o.GetTag()];
-          meets = meets || has;
-          if (!has && !tagBare[kind].count(o.GetTag())) tagBare[kind][o.GetTag()] = o.GetPath();
+          tagMeets[0].insert(o.CompareTag("Untagged") && owner ? owner->GetTag() : o.GetTag());
+          if (!c->isTrigger && owner) tagMeets[1].insert(owner->GetTag());
         }
       });
     }
@@ -349,16 +355,15 @@ void CheckTagWaits(const LoadedContent& content, Faults& faults) {
           std::string bare;
           const int kind = wait.solid ? 1 : 0;
           for (std::string_view tag : wait.tags) {
-            auto it = tagMeets[kind].find(tag);
-            meets = meets || (it != tagMeets[kind].end() && it->second);
+            meets = meets || tagMeets[kind].count(tag) > 0;
             if (bare.empty()) {
-              if (auto b = tagBare[kind].find(tag); b != tagBare[kind].end()) bare = b->second;
+              if (auto b = tagHolder.find(tag); b != tagHolder.end()) bare = b->second;
             }
           }
           if (meets) continue;
-          std::string message = std::string("waits for ") + (wait.solid ? "a solid collider" : "a collider") +
-                                " on an object tagged \"" + std::string(wait.tags.front()) + "\", and " + scene.label +
-                                " has none";
+          std::string message =
+              std::string("waits for ") + (wait.solid ? "a solid collider on the rigid body of" : "a collider on") +
+              " an object tagged \"" + std::string(wait.tags.front()) + "\", and " + scene.label + " has none";
           if (!bare.empty()) message += " (" + bare + " has the tag, not such a collider)";
           faults.push_back({"trigger-tag", file->label, o.GetPath(), wait.type, message});
         }

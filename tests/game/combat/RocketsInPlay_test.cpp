@@ -35,7 +35,8 @@ TEST_F(RocketsInPlay, ARocketKnocksTheTargetBuildingOutForFourSeconds) {
 TEST_F(RocketsInPlay, ARocketBurstsOnATownBuilding) {
   Play(1);
   StartPlaying();
-  FireFrom({0, 0, 12}, 90);  // facing the building whose wall stands at x = 7
+  // Beside level 1's pond (z 10 to 14), facing the building whose wall stands at x = 7 (z 7 to 17).
+  FireFrom({0, 0, 15.5f}, 90);
   Advance(0.9);
   EXPECT_GE(CountNamed("RocketImpact"), 1);
 }

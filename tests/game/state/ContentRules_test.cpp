@@ -201,6 +201,17 @@ const BrokenRule kCases[] = {
 INSTANTIATE_TEST_SUITE_P(ContentRules, ContentRuleCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BrokenRule>& param) { return std::string(param.param.name); });
 
+TEST_F(ContentCopy, ASolidPartOfATaggedBodyMeetsASolidPickUp) {
+  // As the robot is built: the tag and the rigid body on the form, its solid collider on an
+  // untagged child. A collision reports the body, so the pick-up can be taken.
+  AddScene("Spell", R"({"objects": [
+    {"name": "PickUp", "components": [{"type": "Collider"}, {"type": "LightPower"}]},
+    {"name": "Hero", "tag": "Player", "components": [{"type": "Rigidbody"}],
+     "children": [{"name": "Body", "components": [{"type": "Collider"}]}]}]})");
+  std::string all;
+  EXPECT_FALSE(Reports(Check(), "trigger-tag", "Spell.json: PickUp", "", all)) << all;
+}
+
 TEST_F(ContentCopy, ATypeRegisteredButPlacedNowhereIsReportedUntilListedWithAReason) {
   engine::TypeRegistry::Global().Register<ContentCheckProbe>();
   std::string all;
