@@ -46,7 +46,7 @@ TEST_F(PlayerDeadTest, TheFirstWaterKillsWithOneSplashAndTheNextDoNothing) {
 
 TEST_F(PlayerDeadTest, OtherTriggersAreNotWater) {
   Play(10);
-  // The story level's enemies would come for the robot meanwhile: only water counts here.
+  // Only water counts here: no enemy is let near the robot to take its health another way.
   At("StoryLevels/Level10/FirstGroup").SetActive(false);
   StartPlaying();
   engine::GameObject& puddle = world_.CreateObject("Puddle");
