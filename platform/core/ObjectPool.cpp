@@ -56,7 +56,8 @@ void* SlabPool::Allocate() {
     free_ = *static_cast<void**>(p);
     return p;
   }
-  if (next_ + slot_ > end_) {
+  // Compared as a distance: the first call has no slab, and null plus an offset is undefined.
+  if (next_ == nullptr || static_cast<std::size_t>(end_ - next_) < slot_) {
     const std::size_t bytes = std::max(kSlabBytes, slot_) + kLine;
     slabs_.push_back(std::make_unique<std::byte[]>(bytes));
     std::byte* start = slabs_.back().get();

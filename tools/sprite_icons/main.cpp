@@ -454,7 +454,7 @@ std::vector<Sprite> Sprites() {
                    c.Fill(Ring(64, 64, 20, 26), {0.6f, 0.8f, 1, 1});
                    c.Fill(Disc(64, 64, 9), kWhite);
                  }});
-  all.push_back({"power4", 128, 128, [ice, gold](Canvas& c) {  // lightning
+  all.push_back({"power4", 128, 128, [ice](Canvas& c) {  // lightning
                    ButtonFace(c, ice);
                    c.Fill(Polygon({{70, 16}, {36, 70}, {60, 70}, {52, 112}, {92, 52}, {66, 52}}), {0.85f, 0.95f, 1, 1});
                  }});
