@@ -44,13 +44,15 @@ class PlayerSession {
   PlayerSession(engine::World& world, engine::GameWindow& window, const std::filesystem::path& prefsPath,
                 const std::filesystem::path& soundsDir, bool sound)
       : world_(world), window_(window), storeDir_(prefsPath.parent_path()) {
-    const std::filesystem::path bindingsFile = engine::BindingsPathBeside(prefsPath);
+    // With no home for the store there is no folder for the bindings either: the defaults hold.
+    const std::filesystem::path bindingsFile =
+        prefsPath.empty() ? std::filesystem::path() : engine::BindingsPathBeside(prefsPath);
     std::error_code ec;
     const bool hadFile = std::filesystem::exists(bindingsFile, ec);
     engine::KeyBindings bindings = engine::KeyBindings::Load(bindingsFile);
     // The game's own bindings written out once, so a player has a file to edit.
     std::string error;
-    if (!hadFile && !bindings.Save(bindingsFile, error)) engine::Log::Info(error);
+    if (!hadFile && !bindingsFile.empty() && !bindings.Save(bindingsFile, error)) engine::Log::Info(error);
     input_ = &world_.GetServices().SetInput(std::make_unique<engine::SdlInput>(world_, std::move(bindings)));
 
     if (sound) {
