@@ -42,9 +42,17 @@ std::string CatalogueSettings::OfflineCatalogueDocument() {
 
 void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }
 
-engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> hide,
-                               std::function<void(const std::string& text, const std::string& from)> process,
-                               bool* fetched) {
+// clang 14 cannot lay out its function-type check before the parts of a free coroutine once
+// coverage is instrumented (the fuzz build): "Cannot represent a difference across sections".
+#if defined(__clang__)
+#define FORMSHIFT_NO_FUNCTION_CHECK __attribute__((no_sanitize("function")))
+#else
+#define FORMSHIFT_NO_FUNCTION_CHECK
+#endif
+
+FORMSHIFT_NO_FUNCTION_CHECK engine::Routine FetchCatalogue(
+    engine::Behaviour& owner, std::function<void()> hide,
+    std::function<void(const std::string& text, const std::string& from)> process, bool* fetched) {
   const std::string url = CatalogueSettings::CatalogueDocument();
   if (url.empty()) {
     hide();
@@ -66,8 +74,7 @@ engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> h
   *fetched = true;
 }
 
-engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
-                                     bool opaque) {
+engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot) {
   std::shared_ptr<const engine::Picture> picture;
   if (!download) {
     Log::Warning("promotion picture not downloaded (" + download.Error() + "); a placeholder stands in");
@@ -76,7 +83,6 @@ engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture
     if (!download->Ok()) Log::Warning("promotion picture " + download->error + "; a placeholder stands in");
     picture = download->picture;
   }
-  if (opaque) picture = std::make_shared<const engine::Picture>(picture->WithoutAlpha());
   return engine::Sprite::Create(std::move(picture), pivot);
 }
 

@@ -1,7 +1,10 @@
 #include "platform/net/PictureDecode.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 // stb_image is compiled here only, with the formats a promotion picture comes in.
 #define STB_IMAGE_IMPLEMENTATION
@@ -20,6 +23,38 @@
 
 namespace engine {
 
+namespace {
+
+/// stb_image's reason for its last failure on this thread, or what is known when it gave none
+/// (some of its paths fail without one, and a reason left from an earlier call would mislead).
+std::string FailureReason(const char* fallback) {
+  const char* reason = stbi__g_failure_reason;
+  return reason && *reason ? reason : fallback;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+/// A PNG's width and height from its header, for pictures stb_image will not even measure.
+bool PngHeaderSize(std::string_view bytes, uint32_t& width, uint32_t& height) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.substr(12, 4) != "IHDR") {
+    return false;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  width = BigEndian32(p + 16);
+  height = BigEndian32(p + 20);
+  return true;
+}
+
+std::string TooLarge(uint64_t width, uint64_t height, int maxSide) {
+  return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than " +
+         std::to_string(maxSide) + " x " + std::to_string(maxSide);
+}
+
+}  // namespace
+
 bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::string& error) {
   if (bytes.empty()) {
     error = "no bytes";
@@ -32,19 +67,29 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
-  // stb_image keeps its failure reason per thread (thread-local on g++), so workers do not mix them.
+  // stb_image keeps its failure reason per thread (thread-local on g++), so workers do not mix
+  // them; it is cleared before each call so that a reason is always this call's.
+  stbi__g_failure_reason = nullptr;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-    error = std::string("not a picture (") + stbi_failure_reason() + ")";
+    uint32_t pngWidth = 0, pngHeight = 0;
+    if (PngHeaderSize(bytes, pngWidth, pngHeight)) {
+      // stb_image refuses to measure a PNG too large to decode and says "unknown image type".
+      error = pngWidth > static_cast<uint32_t>(maxSide) || pngHeight > static_cast<uint32_t>(maxSide)
+                  ? TooLarge(pngWidth, pngHeight, maxSide)
+                  : "damaged PNG header";
+      return false;
+    }
+    error = "not a picture (" + FailureReason("unknown image type") + ")";
     return false;
   }
   if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-    error = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than " +
-            std::to_string(maxSide) + " x " + std::to_string(maxSide);
+    error = TooLarge(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(height, 0)), maxSide);
     return false;
   }
+  stbi__g_failure_reason = nullptr;
   stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
   if (!pixels) {
-    error = std::string("picture does not decode (") + stbi_failure_reason() + ")";
+    error = "picture does not decode (" + FailureReason("out of memory or damaged data") + ")";
     return false;
   }
   out.width = width;
@@ -52,6 +97,29 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
   out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return true;
+}
+
+void ShrinkToFit(Picture& picture, int side) {
+  if (side <= 0 || (picture.width <= side && picture.height <= side)) return;
+  const int factor = (std::max(picture.width, picture.height) + side - 1) / side;
+  const int width = std::max(1, picture.width / factor), height = std::max(1, picture.height / factor);
+  std::vector<uint8_t> shrunk(static_cast<std::size_t>(width) * height * 4);
+  const uint32_t count = static_cast<uint32_t>(factor) * static_cast<uint32_t>(factor);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < factor; ++dy) {
+        const uint8_t* row =
+            &picture.rgba[(static_cast<std::size_t>(y * factor + dy) * picture.width + x * factor) * 4];
+        for (int dx = 0; dx < factor * 4; ++dx) sum[dx & 3] += row[dx];
+      }
+      uint8_t* px = &shrunk[(static_cast<std::size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
+    }
+  }
+  picture.width = width;
+  picture.height = height;
+  picture.rgba = std::move(shrunk);
 }
 
 std::shared_ptr<const Picture> PlaceholderPicture() {

@@ -14,6 +14,10 @@ namespace engine {
 /// higher than `maxSide` pixels. Safe on any thread.
 bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::string& error);
 
+/// Shrinks `picture` by a whole factor, each pixel the average of the block it stands for, until
+/// neither side is above `side`; a picture that fits is left as it is.
+void ShrinkToFit(Picture& picture, int side);
+
 /// What stands in for a picture that could not be had: 8 x 8 pixels of grey and white squares,
 /// opaque. The same picture each time.
 std::shared_ptr<const Picture> PlaceholderPicture();
