@@ -104,15 +104,17 @@ void ShrinkToFit(Picture& picture, int side) {
   const int factor = (std::max(picture.width, picture.height) + side - 1) / side;
   const int width = std::max(1, picture.width / factor), height = std::max(1, picture.height / factor);
   std::vector<uint8_t> shrunk(static_cast<std::size_t>(width) * height * 4);
-  const uint32_t count = static_cast<uint32_t>(factor) * static_cast<uint32_t>(factor);
   for (int y = 0; y < height; ++y) {
+    // A side shorter than the factor (a picture of 1 x 5000) gives one block of what there is.
+    const int y0 = y * factor, y1 = std::min(picture.height, y0 + factor);
     for (int x = 0; x < width; ++x) {
-      uint32_t sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < factor; ++dy) {
-        const uint8_t* row =
-            &picture.rgba[(static_cast<std::size_t>(y * factor + dy) * picture.width + x * factor) * 4];
-        for (int dx = 0; dx < factor * 4; ++dx) sum[dx & 3] += row[dx];
+      const int x0 = x * factor, x1 = std::min(picture.width, x0 + factor);
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* row = &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + x0) * 4];
+        for (int i = 0; i < (x1 - x0) * 4; ++i) sum[i & 3] += row[i];
       }
+      const uint64_t count = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
       uint8_t* px = &shrunk[(static_cast<std::size_t>(y) * width + x) * 4];
       for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
     }
