@@ -159,7 +159,7 @@ TEST_F(WindowRun, TheRateButtonOpensTheStorePageWithTheSystemOpener) {
   const std::string link = "https://example.com/s?a=1;touch${IFS}pwned&b=$(touch${IFS}pwned)|x";
   env_ = "PATH=" + bin.string() + ":$PATH";
   std::string out;
-  ASSERT_EQ(Play("advance 0.5\ncall PlayHud.vGameController.Rate_now\nadvance 0.5\n", out,
+  ASSERT_EQ(Play("advance 0.5\ncall vGameController.Rate_now\nadvance 0.5\n", out,
                  "--store-page '" + link + "'"),
             0)
       << out;
