@@ -1,6 +1,7 @@
 #include "game/promo/CatalogueSettings.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/net/PictureDecode.h"
 #include "platform/net/WebRequest.h"
 
@@ -40,7 +41,8 @@ std::string CatalogueSettings::OfflineCatalogueDocument() {
                   "offline catalogue address (--offline-catalogue-url or FORMSHIFT_OFFLINE_CATALOGUE_URL)", told);
 }
 
-void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }
+// What a server sent may be any bytes; the line shows them escaped.
+void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + engine::Printable(error)); }
 
 // clang 14 cannot lay out its function-type check before the parts of a free coroutine once
 // coverage is instrumented (the fuzz build): "Cannot represent a difference across sections".
@@ -77,10 +79,13 @@ FORMSHIFT_NO_FUNCTION_CHECK engine::Routine FetchCatalogue(
 engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot) {
   std::shared_ptr<const engine::Picture> picture;
   if (!download) {
-    Log::Warning("promotion picture not downloaded (" + download.Error() + "); a placeholder stands in");
+    Log::Warning("promotion picture not downloaded (" + engine::Printable(download.Error()) +
+                 "); a placeholder stands in");
     picture = engine::PlaceholderPicture();
   } else {
-    if (!download->Ok()) Log::Warning("promotion picture " + download->error + "; a placeholder stands in");
+    if (!download->Ok()) {
+      Log::Warning("promotion picture " + engine::Printable(download->error) + "; a placeholder stands in");
+    }
     picture = download->picture;
   }
   return engine::Sprite::Create(std::move(picture), pivot);

@@ -77,6 +77,18 @@ TEST_F(HostileServerTest, AHostileCatalogueServerHidesThePanelsWithOneLineEach) 
   }
 }
 
+// A document of raw bytes (NUL, invalid UTF-8, control characters) is refused with a line that
+// shows them escaped, never as they came.
+TEST_F(HostileServerTest, ADocumentOfRawBytesIsReportedEscaped) {
+  server_.Serve("/games/getjson", std::string("{\"title\": \"\xff\xfe\0\x1b[31m\", \"games\": []}", 31));
+  ASSERT_EQ(Play("load PromoMenu\nwait jobs 20\n"), engine::kScriptPassed) << out_;
+  EXPECT_EQ(LinesWith("ERROR: unusable catalogue: "), 2);
+  ExpectReadableLog();
+  for (const auto& l : log_.Lines()) {
+    for (char c : l.text) EXPECT_NE(static_cast<unsigned char>(c), 0xff) << l.text;
+  }
+}
+
 // A usable document whose pictures come from hostile addresses: every picture that cannot be had
 // is the placeholder with one line, the lists stay as long as the links, and the panels show.
 TEST_F(HostileServerTest, HostilePicturesArePlaceholdersAndThePanelsStillShow) {
