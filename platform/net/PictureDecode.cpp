@@ -48,6 +48,30 @@ bool PngHeaderSize(std::string_view bytes, uint32_t& width, uint32_t& height) {
   return true;
 }
 
+/// The PNG without its empty IDAT chunks, or empty when it has none: stb_image copies an empty
+/// chunk through a null pointer before the first one with data, which is undefined. An empty
+/// chunk holds no pixels, so the picture is the same without it.
+std::string WithoutEmptyPngData(std::string_view bytes) {
+  if (bytes.size() < 8 || bytes.substr(1, 3) != "PNG") return {};
+  std::string kept;
+  bool dropped = false;
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = BigEndian32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+    if (length > bytes.size() - at - 12) break;
+    const std::size_t whole = std::size_t{12} + length;
+    if (length == 0 && bytes.substr(at + 4, 4) == "IDAT") {
+      if (!dropped) kept.assign(bytes.substr(0, at));
+      dropped = true;
+    } else if (dropped) {
+      kept.append(bytes.substr(at, whole));
+    }
+    at += whole;
+  }
+  if (dropped) kept.append(bytes.substr(std::min(at, bytes.size())));
+  return dropped ? kept : std::string();
+}
+
 std::string TooLarge(uint64_t width, uint64_t height, int maxSide) {
   return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than " +
          std::to_string(maxSide) + " x " + std::to_string(maxSide);
@@ -64,6 +88,8 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
     error = "too many bytes for a picture";
     return false;
   }
+  const std::string cleaned = WithoutEmptyPngData(bytes);
+  if (!cleaned.empty()) bytes = cleaned;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
