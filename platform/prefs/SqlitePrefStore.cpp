@@ -158,6 +158,8 @@ int ReadRows(sqlite3* db, const std::string& path, bool descending, Values* valu
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   StatementPtr statement(raw);
   if (rc != SQLITE_OK) return rc;
+  // A file of a million bad rows says what is wrong with the first few, then how many more.
+  BoundedWarnings warnings("preference store " + path + ": ", "skipped rows");
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
@@ -167,7 +169,7 @@ int ReadRows(sqlite3* db, const std::string& path, bool descending, Values* valu
     if (std::optional<PrefValue> value = DecodeValue(raw, &why)) {
       values->emplace(std::move(key), std::move(*value));
     } else {
-      Log::Warning("preference store " + path + ": skipped " + Quoted(key) + ", " + why);
+      warnings.Warn("preference store " + path + ": skipped " + Quoted(key) + ", " + why);
     }
   }
   return rc;

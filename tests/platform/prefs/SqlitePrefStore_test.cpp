@@ -566,6 +566,17 @@ TEST_F(SqlitePrefStoreTest, RowsThatDoNotFitAreSkippedWithAWarning) {
   EXPECT_TRUE(AsideFiles().empty()) << "a bad row is not a damaged file";
 }
 
+TEST_F(SqlitePrefStoreTest, AStoreOfManyBadRowsReportsTwentyAndCountsTheRest) {
+  SqlitePrefStore::Open(path_)->SetInt("good", 1);
+  ExecSql(path_,
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+          "INSERT INTO prefs SELECT 'bad' || i, 99, i FROM n");
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(store->GetInt("good"), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 21);
+  EXPECT_TRUE(log_.Contains(path_ + ": and 4980 more skipped rows", LogLevel::Warning));
+}
+
 TEST_F(SqlitePrefStoreTest, UnusablePathGivesAStoreInMemory) {
   const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
       {"folder path is a regular file",
