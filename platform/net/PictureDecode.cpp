@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #define STBI_ONLY_GIF
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
+// Zeroed memory: for a cut-off picture (a TGA ending early) the decoder leaves pixels unwritten,
+// and they must read the same on every decode, not as whatever the heap held.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -31,6 +37,8 @@ std::string FailureReason(const char* fallback) {
   const char* reason = stbi__g_failure_reason;
   return reason && *reason ? reason : fallback;
 }
+
+void Shrink(const uint8_t* rgba, int sourceWidth, int sourceHeight, int side, Picture& out);
 
 uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -72,6 +80,42 @@ std::string WithoutEmptyPngData(std::string_view bytes) {
   return dropped ? kept : std::string();
 }
 
+/// Why a JPEG's Huffman tables cannot be trusted, or empty: this stb_image writes past its table
+/// for one of more than 256 codes, so every table is checked before the decoder sees it.
+std::string CheckJpegTables(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return {};
+  std::size_t at = 2;
+  while (at + 1 < size) {
+    if (p[at] != 0xFF) return {};  // not at a marker: the decoder says what is wrong
+    const unsigned char marker = p[at + 1];
+    at += 2;
+    if (marker == 0xFF) {  // a fill byte
+      --at;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || at + 2 > size) return {};
+    const std::size_t length = (std::size_t{p[at]} << 8) | p[at + 1];
+    if (length < 2 || at + length > size) return {};
+    if (marker == 0xC4) {
+      for (std::size_t q = at + 2; q + 17 <= at + length;) {
+        std::size_t codes = 0;
+        for (int i = 1; i <= 16; ++i) codes += p[q + i];
+        if (codes > 256) return "damaged JPEG: a Huffman table of " + std::to_string(codes) + " codes, more than 256";
+        q += 17 + codes;
+      }
+    }
+    at += length;
+    if (marker == 0xDA) {
+      // The scan's coded data runs to the next marker that is not a stuffed byte or a restart.
+      while (at + 1 < size && !(p[at] == 0xFF && p[at + 1] != 0x00 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) ++at;
+    }
+  }
+  return {};
+}
+
 std::string TooLarge(uint64_t width, uint64_t height, int maxSide) {
   return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than " +
          std::to_string(maxSide) + " x " + std::to_string(maxSide);
@@ -79,7 +123,7 @@ std::string TooLarge(uint64_t width, uint64_t height, int maxSide) {
 
 }  // namespace
 
-bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::string& error) {
+bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::string& error, int fitSide) {
   if (bytes.empty()) {
     error = "no bytes";
     return false;
@@ -90,6 +134,10 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
   }
   const std::string cleaned = WithoutEmptyPngData(bytes);
   if (!cleaned.empty()) bytes = cleaned;
+  if (std::string why = CheckJpegTables(bytes); !why.empty()) {
+    error = "not a picture (" + why + ")";
+    return false;
+  }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
@@ -118,26 +166,34 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
     error = "picture does not decode (" + FailureReason("out of memory or damaged data") + ")";
     return false;
   }
-  out.width = width;
-  out.height = height;
-  out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  // Shrunk straight from the decoder's pixels: a large picture is never held twice.
+  if (fitSide > 0 && (width > fitSide || height > fitSide)) {
+    Shrink(pixels, width, height, fitSide, out);
+  } else {
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  }
   stbi_image_free(pixels);
   return true;
 }
 
-void ShrinkToFit(Picture& picture, int side) {
-  if (side <= 0 || (picture.width <= side && picture.height <= side)) return;
-  const int factor = (std::max(picture.width, picture.height) + side - 1) / side;
-  const int width = std::max(1, picture.width / factor), height = std::max(1, picture.height / factor);
+namespace {
+
+/// `rgba` (width x height) shrunk by a whole factor into `out`, each pixel the average of the
+/// block it stands for.
+void Shrink(const uint8_t* rgba, int sourceWidth, int sourceHeight, int side, Picture& out) {
+  const int factor = (std::max(sourceWidth, sourceHeight) + side - 1) / side;
+  const int width = std::max(1, sourceWidth / factor), height = std::max(1, sourceHeight / factor);
   std::vector<uint8_t> shrunk(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     // A side shorter than the factor (a picture of 1 x 5000) gives one block of what there is.
-    const int y0 = y * factor, y1 = std::min(picture.height, y0 + factor);
+    const int y0 = y * factor, y1 = std::min(sourceHeight, y0 + factor);
     for (int x = 0; x < width; ++x) {
-      const int x0 = x * factor, x1 = std::min(picture.width, x0 + factor);
+      const int x0 = x * factor, x1 = std::min(sourceWidth, x0 + factor);
       uint64_t sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1; ++sy) {
-        const uint8_t* row = &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + x0) * 4];
+        const uint8_t* row = rgba + (static_cast<std::size_t>(sy) * sourceWidth + x0) * 4;
         for (int i = 0; i < (x1 - x0) * 4; ++i) sum[i & 3] += row[i];
       }
       const uint64_t count = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
@@ -145,9 +201,18 @@ void ShrinkToFit(Picture& picture, int side) {
       for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
     }
   }
-  picture.width = width;
-  picture.height = height;
-  picture.rgba = std::move(shrunk);
+  out.width = width;
+  out.height = height;
+  out.rgba = std::move(shrunk);
+}
+
+}  // namespace
+
+void ShrinkToFit(Picture& picture, int side) {
+  if (side <= 0 || (picture.width <= side && picture.height <= side)) return;
+  Picture shrunk;
+  Shrink(picture.rgba.data(), picture.width, picture.height, side, shrunk);
+  picture = std::move(shrunk);
 }
 
 std::shared_ptr<const Picture> PlaceholderPicture() {

@@ -35,10 +35,9 @@ Job<DownloadedPicture> GetPicture(Behaviour& owner, std::string url, PictureUse 
     } else {
       Picture picture;
       std::string why;
-      if (DecodePicture(r.body, limits.maxPictureSide, picture, why)) {
+      if (DecodePicture(r.body, limits.maxPictureSide, picture, why, use.drawnSide)) {
         r.body.clear();
         r.body.shrink_to_fit();
-        ShrinkToFit(picture, use.drawnSide);
         if (use.opaque) picture = picture.WithoutAlpha();
         const std::size_t bytes = picture.rgba.size();
         out.picture = ChargePicture(std::move(picture));

@@ -44,6 +44,9 @@ TEST(PictureDecode, RefusesWhatIsNoPictureOrTooLarge) {
       {"a cut-off png", png.substr(0, 60), 4096, ""},
       {"wider than the cap", png, 200, "larger than 200 x 200"},
       // Too large for the decoder even to measure: the header still says how large.
+      // The decoder would write past its table: refused before it sees it.
+      {"a JPEG Huffman table of 512 codes", std::string("\xff\xd8\xff\xc4\x00\x13\x00", 7) + std::string(16, '\x20'),
+       4096, "a Huffman table of 512 codes, more than 256"},
       {"65535 x 65535", png.substr(0, 16) + std::string("\0\0\xff\xff\0\0\xff\xff", 8) + png.substr(24), 4096,
        "picture of 65535 x 65535 pixels is larger than 4096 x 4096"},
   };
