@@ -88,26 +88,31 @@ std::string CheckJpegTables(std::string_view bytes) {
   if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return {};
   std::size_t at = 2;
   while (at + 1 < size) {
-    if (p[at] != 0xFF) return {};  // not at a marker: the decoder says what is wrong
-    const unsigned char marker = p[at + 1];
-    at += 2;
-    if (marker == 0xFF) {  // a fill byte
-      --at;
+    // The decoder looks for the next marker byte by byte, over anything that is not one.
+    if (p[at] != 0xFF) {
+      ++at;
       continue;
     }
+    while (at + 1 < size && p[at + 1] == 0xFF) ++at;  // fill bytes
+    const unsigned char marker = p[at + 1];
+    at += 2;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
     if (marker == 0xD9 || at + 2 > size) return {};
     const std::size_t length = (std::size_t{p[at]} << 8) | p[at + 1];
-    if (length < 2 || at + length > size) return {};
+    if (length < 2) return {};
     if (marker == 0xC4) {
-      for (std::size_t q = at + 2; q + 17 <= at + length;) {
+      // Read as the decoder reads it: tables until the segment's count runs out, which a last
+      // table may overrun into the bytes after it (past the end a byte reads as 0).
+      long long left = static_cast<long long>(length) - 2;
+      for (std::size_t q = at + 2; left > 0 && q < size;) {
         std::size_t codes = 0;
-        for (int i = 1; i <= 16; ++i) codes += p[q + i];
+        for (std::size_t i = 1; i <= 16; ++i) codes += q + i < size ? p[q + i] : 0;
         if (codes > 256) return "damaged JPEG: a Huffman table of " + std::to_string(codes) + " codes, more than 256";
         q += 17 + codes;
+        left -= static_cast<long long>(17 + codes);
       }
     }
-    at += length;
+    at = std::min(size, at + length);
     if (marker == 0xDA) {
       // The scan's coded data runs to the next marker that is not a stuffed byte or a restart.
       while (at + 1 < size && !(p[at] == 0xFF && p[at + 1] != 0x00 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) ++at;
