@@ -800,10 +800,12 @@ bool SqlitePrefStore::Persist(const std::string& key, const PrefValue& value) {
   }
   // While the retrying thread works, this value is its to save: the frame does not queue behind it.
   std::unique_lock<std::mutex> db(db_mutex_, std::try_to_lock);
-  if (delayed_ || !db.owns_lock()) {
+  if (delayed_) {
     wake_.notify_all();
     return false;
   }
+  // Held with nothing delayed: the retrying thread is just letting go, having saved the rest.
+  if (!db.owns_lock()) db.lock();
   bool busy = false;
   std::string failure = SaveUnsaved(kFrameBusyMs, &busy);
   if (failure.empty()) {
