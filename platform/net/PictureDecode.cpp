@@ -94,6 +94,7 @@ std::string CheckJpegTables(std::string_view bytes) {
       continue;
     }
     while (at + 1 < size && p[at + 1] == 0xFF) ++at;  // fill bytes
+    if (at + 1 >= size) return {};
     const unsigned char marker = p[at + 1];
     at += 2;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
