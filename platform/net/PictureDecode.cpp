@@ -81,42 +81,32 @@ std::string WithoutEmptyPngData(std::string_view bytes) {
 }
 
 /// Why a JPEG's Huffman tables cannot be trusted, or empty: this stb_image writes past its table
-/// for one of more than 256 codes, so every table is checked before the decoder sees it.
+/// for one of more than 256 codes, so every table is checked before the decoder sees it. The
+/// decoder takes a table wherever "FF C4" stands as a marker, which in a JPEG (whose coded data
+/// never holds FF C4) is wherever the pair stands at all: each one is read as the decoder would.
 std::string CheckJpegTables(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return {};
-  std::size_t at = 2;
-  while (at + 1 < size) {
-    // The decoder looks for the next marker byte by byte, over anything that is not one.
-    if (p[at] != 0xFF) {
-      ++at;
-      continue;
-    }
-    while (at + 1 < size && p[at + 1] == 0xFF) ++at;  // fill bytes
-    if (at + 1 >= size) return {};
-    const unsigned char marker = p[at + 1];
-    at += 2;
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-    if (marker == 0xD9 || at + 2 > size) return {};
-    const std::size_t length = (std::size_t{p[at]} << 8) | p[at + 1];
-    if (length < 2) return {};
-    if (marker == 0xC4) {
-      // Read as the decoder reads it: tables until the segment's count runs out, which a last
-      // table may overrun into the bytes after it (past the end a byte reads as 0).
-      long long left = static_cast<long long>(length) - 2;
-      for (std::size_t q = at + 2; left > 0 && q < size;) {
-        std::size_t codes = 0;
-        for (std::size_t i = 1; i <= 16; ++i) codes += q + i < size ? p[q + i] : 0;
-        if (codes > 256) return "damaged JPEG: a Huffman table of " + std::to_string(codes) + " codes, more than 256";
-        q += 17 + codes;
-        left -= static_cast<long long>(17 + codes);
-      }
-    }
-    at = std::min(size, at + length);
-    if (marker == 0xDA) {
-      // The scan's coded data runs to the next marker that is not a stuffed byte or a restart.
-      while (at + 1 < size && !(p[at] == 0xFF && p[at + 1] != 0x00 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) ++at;
+  // The decoder reads a JPEG when the bytes begin FF, any further FF, then D8.
+  std::size_t start = 0;
+  if (size < 2 || p[0] != 0xFF) return {};
+  while (start < size && p[start] == 0xFF) ++start;
+  if (start >= size || p[start] != 0xD8) return {};
+  auto at = [&](std::size_t i) -> unsigned { return i < size ? p[i] : 0; };  // past the end reads 0
+  int tables = 0;
+  for (std::size_t i = start; i + 1 < size; ++i) {
+    if (p[i] != 0xFF || p[i + 1] != 0xC4) continue;
+    if (++tables > 256) return "damaged JPEG: more than 256 Huffman table markers";
+    // As the decoder reads a DHT segment: tables until its count runs out, which the last one
+    // may overrun into the bytes after it.
+    std::size_t q = i + 2;
+    long long left = static_cast<long long>((at(q) << 8) | at(q + 1)) - 2;
+    for (q += 2; left > 0 && q < size;) {
+      std::size_t codes = 0;
+      for (std::size_t k = 1; k <= 16; ++k) codes += at(q + k);
+      if (codes > 256) return "damaged JPEG: a Huffman table of " + std::to_string(codes) + " codes, more than 256";
+      q += 17 + codes;
+      left -= static_cast<long long>(17 + codes);
     }
   }
   return {};
