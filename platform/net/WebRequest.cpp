@@ -42,8 +42,8 @@ Job<DownloadedPicture> GetPicture(Behaviour& owner, std::string url, PictureUse 
         const std::size_t bytes = picture.rgba.size();
         out.picture = ChargePicture(std::move(picture));
         if (!out.picture) {
-          why = "past the memory budget for downloaded pictures (" + std::to_string(bytes >> 10) + " KiB more than the " +
-                std::to_string(GetPictureBudget() >> 20) + " MiB left room for)";
+          why = "past the memory budget for downloaded pictures (" + std::to_string(bytes >> 10) +
+                " KiB more would pass its " + std::to_string(GetPictureBudget() >> 20) + " MiB)";
         }
       }
       if (!out.picture) out.error = Shorten(url.substr(0, 200)) + ": " + why;

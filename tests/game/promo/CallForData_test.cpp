@@ -247,18 +247,16 @@ TEST_F(PromoTest, WithNoAddressThePanelsStayHiddenWithOneLogLine) {
 namespace game {
 namespace {
 
-/// A flat 4096 x 4096 PNG: 64 MiB of pixels from a download of well under 1 MB.
-std::string HugePng() {
-  static const std::string bytes = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / ("huge-" + std::to_string(getpid()) + ".png"));
-    std::vector<unsigned char> rgba(std::size_t{4096} * 4096 * 4, 200);
-    EXPECT_EQ(engine::WritePng(file, 4096, 4096, rgba), "");
-    std::ifstream in(file, std::ios::binary);
-    std::string out((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(file);
-    return out;
-  }();
-  return bytes;
+/// A flat 4096 x 4096 picture, 64 MiB of pixels from a download of 256 KiB: a run-length TGA,
+/// which decodes far quicker than a PNG of the same size, so twenty of them stay a short test.
+std::string HugePicture() {
+  std::string tga(18, '\0');
+  tga[2] = 11;  // run-length greyscale
+  tga[12] = tga[14] = 0;
+  tga[13] = tga[15] = 0x10;  // 4096 wide and high
+  tga[16] = 8;
+  for (int i = 0; i < 4096 * 4096 / 128; ++i) tga += "\xff\xc8";  // runs of 128 pixels of grey
+  return tga;
 }
 
 /// Twenty other games whose icon and wide picture are both 4096 x 4096.
@@ -266,8 +264,8 @@ std::string CatalogueOfHugePictures() {
   std::vector<std::string> entries = {OwnEntry()};
   for (int i = 0; i < 20; ++i) {
     entries.push_back("{\"packagename\": \"com.example.big" + std::to_string(i) + "\", \"GameName\": \"Big\", " +
-                      "\"icon\": \"@SERVER@/big/icon" + std::to_string(i) + ".png\", \"image\": \"@SERVER@/big/image" +
-                      std::to_string(i) + ".png\", \"fullimage\": \"x\", \"linkofgame\": \"" + StoreLink(i) + "\"}");
+                      "\"icon\": \"@SERVER@/big/icon" + std::to_string(i) + ".tga\", \"image\": \"@SERVER@/big/image" +
+                      std::to_string(i) + ".tga\", \"fullimage\": \"x\", \"linkofgame\": \"" + StoreLink(i) + "\"}");
   }
   return Catalogue(entries);
 }
@@ -275,8 +273,8 @@ std::string CatalogueOfHugePictures() {
 TEST_F(PromoTest, TwentyGamesOfHugePicturesStayWithinThePicturesBudget) {
   ForgetCatalogue();
   for (int i = 0; i < 20; ++i) {
-    server_.Serve("/big/icon" + std::to_string(i) + ".png", HugePng());
-    server_.Serve("/big/image" + std::to_string(i) + ".png", HugePng());
+    server_.Serve("/big/icon" + std::to_string(i) + ".tga", HugePicture());
+    server_.Serve("/big/image" + std::to_string(i) + ".tga", HugePicture());
   }
   server_.Serve("/games/getjson", CatalogueOfHugePictures());
   engine::ResetPictureBytesPeak();
@@ -300,8 +298,8 @@ TEST_F(PromoTest, TwentyGamesOfHugePicturesStayWithinThePicturesBudget) {
 TEST_F(PromoTest, PastThePicturesBudgetThePlaceholderStandsInWithOneLineEach) {
   ForgetCatalogue();
   for (int i = 0; i < 20; ++i) {
-    server_.Serve("/big/icon" + std::to_string(i) + ".png", HugePng());
-    server_.Serve("/big/image" + std::to_string(i) + ".png", HugePng());
+    server_.Serve("/big/icon" + std::to_string(i) + ".tga", HugePicture());
+    server_.Serve("/big/image" + std::to_string(i) + ".tga", HugePicture());
   }
   server_.Serve("/games/getjson", CatalogueOfHugePictures());
   const std::size_t saved = engine::GetPictureBudget();
