@@ -77,6 +77,23 @@ TEST_F(HostileServerTest, AHostileCatalogueServerHidesThePanelsWithOneLineEach) 
   }
 }
 
+// The wait is bounded in real time: past it the script fails, naming what is still in flight;
+// a bound of 0 or past ten minutes is refused before anything runs.
+TEST_F(HostileServerTest, WaitJobsGivesUpAtItsBoundAndChecksIt) {
+  CatalogueSettings::catalogueUrl = hostile_.Address() + "/hostile/silence";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Play("load PromoMenu\nwait jobs 0.5\n"), engine::kScriptFailed) << out_;
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.9)
+      << "given up at its bound, not at the transfer's timeout of 2 s";
+  EXPECT_NE(out_.find("hostile.fsa:2: wait jobs 0.5: 2 downloads or jobs still in flight after 0.5 s of waiting"),
+            std::string::npos)
+      << out_;
+  for (const char* bound : {"0", "601", "soon"}) {
+    EXPECT_EQ(Play(std::string("wait jobs ") + bound + "\n"), engine::kScriptError) << bound;
+    EXPECT_NE(out_.find("must be a number of seconds above 0, at most 600"), std::string::npos) << out_;
+  }
+}
+
 // A document of raw bytes (NUL, invalid UTF-8, control characters) is refused with a line that
 // shows them escaped, never as they came.
 TEST_F(HostileServerTest, ADocumentOfRawBytesIsReportedEscaped) {
