@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 // stb_image is compiled here only, with the formats a promotion picture comes in.
@@ -39,6 +40,8 @@ std::string FailureReason(const char* fallback) {
 }
 
 void Shrink(const uint8_t* rgba, int sourceWidth, int sourceHeight, int side, Picture& out);
+
+constexpr std::size_t kLargeDecodeBytes = std::size_t{16} << 20;  // a 2048 x 2048 picture
 
 uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -156,6 +159,11 @@ bool DecodePicture(std::string_view bytes, int maxSide, Picture& out, std::strin
     error = TooLarge(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(height, 0)), maxSide);
     return false;
   }
+  // A large picture takes twice its pixels while it decodes: one at a time, so two workers
+  // never hold two of those at once.
+  static std::mutex largeDecode;
+  std::unique_lock<std::mutex> oneLarge(largeDecode, std::defer_lock);
+  if (static_cast<std::size_t>(width) * height * 4 > kLargeDecodeBytes) oneLarge.lock();
   stbi__g_failure_reason = nullptr;
   stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
   if (!pixels) {
