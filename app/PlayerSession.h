@@ -32,13 +32,16 @@
 namespace app {
 
 /// The settings file in the settings folder.
-inline std::filesystem::path SettingsFile(const std::filesystem::path& configDir) { return configDir / "settings.txt"; }
+inline std::filesystem::path SettingsFile(const std::filesystem::path& configDir) {
+  return configDir.empty() ? std::filesystem::path() : configDir / "settings.txt";
+}
 
 /// The bindings file in the settings folder. One found at its old place beside the store (and
 /// none in the settings folder yet) is moved there once, with a line saying so.
 inline std::filesystem::path BindingsFile(const std::filesystem::path& configDir,
                                           const std::filesystem::path& prefsPath) {
   namespace fs = std::filesystem;
+  if (configDir.empty()) return {};
   const fs::path file = engine::BindingsPathIn(configDir);
   const fs::path old = engine::BindingsPathBeside(prefsPath);
   std::error_code ec;
@@ -130,13 +133,14 @@ class PlayerSession {
                 const std::filesystem::path& configDir, const engine::PlayerSettings& settings,
                 const std::filesystem::path& soundsDir, bool sound)
       : world_(world), window_(window), storeDir_(prefsPath.parent_path()) {
+    // With no home there is no settings folder either: the default keys hold, and nothing is written.
     const std::filesystem::path bindingsFile = BindingsFile(configDir, prefsPath);
     std::error_code ec;
     const bool hadFile = std::filesystem::exists(bindingsFile, ec);
     engine::KeyBindings bindings = engine::KeyBindings::Load(bindingsFile);
     // The game's own bindings written out once, so a player has a file to edit.
     std::string error;
-    if (!hadFile && !bindings.Save(bindingsFile, error)) engine::Log::Info(error);
+    if (!hadFile && !bindingsFile.empty() && !bindings.Save(bindingsFile, error)) engine::Log::Info(error);
     input_ = &world_.GetServices().SetInput(std::make_unique<engine::SdlInput>(world_, std::move(bindings)));
     auto& changes = world_.GetServices().SetSettings(std::make_unique<WindowSettings>(window_, *input_, bindingsFile));
     changes.Start(SettingsFile(configDir), settings);

@@ -24,6 +24,7 @@
 #include "platform/automation/ScriptText.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/PlayerSettings.h"
+#include "platform/core/LinkOpenerService.h"
 #include "platform/core/World.h"
 #include "platform/nav/DetourNavigation.h"
 #include "platform/net/SystemReachability.h"
@@ -109,6 +110,8 @@ int Run(app::Options options) {
   world.GetServices().SetNavigation(std::make_unique<engine::DetourNavigation>(world));
   std::string headlessWhy;
   std::unique_ptr<engine::GameWindow> window = OpenWindow(world, options, headlessWhy);
+  // A player in the window sees links open in the browser; headless, links are only logged.
+  if (window) world.GetServices().SetLinkOpener(std::make_unique<engine::SystemLinkOpener>());
   const bool play = options.mode == app::Options::Mode::Play;
   // A window that was asked for and could not open says so once; the game goes on headless.
   if (!window && !options.headless && !play) std::cerr << "formshift: " << headlessWhy << "; running headless\n";

@@ -107,9 +107,9 @@ Routine CallForData::CallConvertToSprite() {
 
 Routine CallForData::ConvertToSpriteBackImage() {
   for (std::size_t i = 0; i < parseJSON::BackImageLink->size(); ++i) {
-    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i]);
+    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i], PromoPicture(true));
     auto www = co_await request;
-    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0.5f, 0.5f}, true));
+    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0.5f, 0.5f}));
   }
   ShowPanel();
 }
@@ -122,9 +122,9 @@ Routine CallForData::CallIconConvertToSprite() {
 
 Routine CallForData::ConvertToSprite() {
   for (std::size_t i = 0; i < parseJSON::link->size(); ++i) {
-    auto request = engine::GetPicture(*this, (*parseJSON::icon)[i]);
+    auto request = engine::GetPicture(*this, (*parseJSON::icon)[i], PromoIcon(true));
     auto www = co_await request;
-    parseJSON::IconImages->push_back(SpriteFromDownload(www, {0.5f, 0.5f}, true));
+    parseJSON::IconImages->push_back(SpriteFromDownload(www, {0.5f, 0.5f}));
   }
   CPShort->SetActive(true);
 }

@@ -63,9 +63,9 @@ Routine CallForSliderImages::LoadPictures() {
   auto done = [this] { return DataDone; };
   co_await engine::Until(done);
   for (std::size_t i = 0; i < parseJSON::BackImageLink->size(); ++i) {
-    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i]);
+    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i], PromoPicture(false));
     auto www = co_await request;
-    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0, 0}, false));
+    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0, 0}));
   }
   ShowSlider();
 }

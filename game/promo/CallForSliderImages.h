@@ -36,11 +36,13 @@ class CallForSliderImages : public engine::Behaviour {
 
   void Start() override;
 
+  /// Reads the document as a download brought it; JsonError when it is unusable. Public for
+  /// the fuzz targets.
+  void Processjson(const std::string& text, const std::string& from);
   static void Describe(engine::TypeBuilder<CallForSliderImages>& t);
 
  private:
   Routine FetchData();
-  void Processjson(const std::string& text, const std::string& from);
   Routine LoadPictures();
   void ShowSlider();
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/StaticsReset.h"
+#include "platform/base/Text.h"
 #include "platform/net/PictureDecode.h"
 #include "platform/net/WebRequest.h"
 
@@ -49,11 +50,20 @@ std::string CatalogueSettings::OfflineCatalogueDocument() {
                   "offline catalogue address (--offline-catalogue-url or FORMSHIFT_OFFLINE_CATALOGUE_URL)", once.told);
 }
 
-void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + error); }
+// What a server sent may be any bytes; the line shows them escaped.
+void LogCatalogueError(const std::string& error) { Log::Error("ERROR: " + engine::Printable(error)); }
 
-engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> hide,
-                               std::function<void(const std::string& text, const std::string& from)> process,
-                               bool* fetched) {
+// clang 14 cannot lay out its function-type check before the parts of a free coroutine once
+// coverage is instrumented (the fuzz build): "Cannot represent a difference across sections".
+#if defined(__clang__)
+#define FORMSHIFT_NO_FUNCTION_CHECK __attribute__((no_sanitize("function")))
+#else
+#define FORMSHIFT_NO_FUNCTION_CHECK
+#endif
+
+FORMSHIFT_NO_FUNCTION_CHECK engine::Routine FetchCatalogue(
+    engine::Behaviour& owner, std::function<void()> hide,
+    std::function<void(const std::string& text, const std::string& from)> process, bool* fetched) {
   const std::string url = CatalogueSettings::CatalogueDocument();
   if (url.empty()) {
     hide();
@@ -75,17 +85,18 @@ engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> h
   *fetched = true;
 }
 
-engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
-                                     bool opaque) {
+engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot) {
   std::shared_ptr<const engine::Picture> picture;
   if (!download) {
-    Log::Warning("promotion picture not downloaded (" + download.Error() + "); a placeholder stands in");
+    Log::Warning("promotion picture not downloaded (" + engine::Printable(download.Error()) +
+                 "); a placeholder stands in");
     picture = engine::PlaceholderPicture();
   } else {
-    if (!download->Ok()) Log::Warning("promotion picture " + download->error + "; a placeholder stands in");
+    if (!download->Ok()) {
+      Log::Warning("promotion picture " + engine::Printable(download->error) + "; a placeholder stands in");
+    }
     picture = download->picture;
   }
-  if (opaque) picture = std::make_shared<const engine::Picture>(picture->WithoutAlpha());
   return engine::Sprite::Create(std::move(picture), pivot);
 }
 

@@ -39,11 +39,19 @@ engine::Routine FetchCatalogue(engine::Behaviour& owner, std::function<void()> h
                                std::function<void(const std::string& text, const std::string& from)> process,
                                bool* fetched);
 
-/// A downloaded picture as a sprite over the whole of it. `opaque` drops the alpha, as a texture
-/// in an opaque compressed format would. A failed download is logged and gives the placeholder,
-/// so the sprite lists stay aligned with the address lists.
-engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot,
-                                     bool opaque);
+/// How the panels keep their pictures: shrunk to twice the size they draw them at most (the
+/// picture buttons draw 256 x 128, the icons up to 96 x 96), so a large screen still shows them
+/// sharp and a 4096 x 4096 download costs 1 MiB, not 64. `opaque`: with the alpha dropped, as a
+/// texture in an opaque compressed format would keep it.
+inline constexpr int kPromoPictureSide = 512;
+inline constexpr int kPromoIconSide = 192;
+inline engine::PictureUse PromoPicture(bool opaque) { return {kPromoPictureSide, opaque}; }
+inline engine::PictureUse PromoIcon(bool opaque) { return {kPromoIconSide, opaque}; }
+
+/// A downloaded picture as a sprite over the whole of it. A failed download (or one past the
+/// pictures' memory budget) is logged and gives the placeholder, so the sprite lists stay
+/// aligned with the address lists.
+engine::SpriteRef SpriteFromDownload(engine::JobResult<engine::DownloadedPicture>& download, engine::Vec2 pivot);
 
 /// The image widget of the promotion button, the active object tagged "CPButton"; a scene-data
 /// fault when there is none.

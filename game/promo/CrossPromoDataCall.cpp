@@ -73,9 +73,9 @@ void CrossPromoDataCall::Processjson(const std::string& text, const std::string&
 
 Routine CrossPromoDataCall::StageA() {
   for (std::size_t i = 0; i < parseJSON::BackImageLink->size(); ++i) {
-    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i]);
+    auto request = engine::GetPicture(*this, (*parseJSON::BackImageLink)[i], PromoPicture(false));
     auto www = co_await request;
-    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0, 0}, false));
+    parseJSON::BackImages->push_back(SpriteFromDownload(www, {0, 0}));
   }
   CrossPromotionScroller->SetActive(true);
   JSONHandler->GetComponent<JsonScrollHandler>()->SetEnabled(true);
@@ -93,9 +93,9 @@ Routine CrossPromoDataCall::StageA() {
 
 Routine CrossPromoDataCall::StageB() {
   for (std::size_t i = 0; i < parseJSON::link->size(); ++i) {
-    auto request = engine::GetPicture(*this, (*parseJSON::icon)[i]);
+    auto request = engine::GetPicture(*this, (*parseJSON::icon)[i], PromoIcon(false));
     auto www = co_await request;
-    parseJSON::IconImages->push_back(SpriteFromDownload(www, {0, 0}, false));
+    parseJSON::IconImages->push_back(SpriteFromDownload(www, {0, 0}));
   }
   CPShort->SetActive(true);
   const JsonNode games = jsonvale.Root()["games"];

@@ -41,11 +41,13 @@ class CrossPromoDataCall : public engine::Behaviour {
 
   void Start() override;
 
+  /// Reads the document as a download brought it; JsonError when it is unusable. Public for
+  /// the fuzz targets.
+  void Processjson(const std::string& text, const std::string& from);
   static void Describe(engine::TypeBuilder<CrossPromoDataCall>& t);
 
  private:
   Routine FetchData();
-  void Processjson(const std::string& text, const std::string& from);
   Routine StageA();
   Routine StageB();
 

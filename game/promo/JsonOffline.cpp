@@ -67,9 +67,9 @@ void JsonOffline::Processjson(const std::string& text, const std::string& from) 
 
 Routine JsonOffline::loadCrossPromotion() {
   co_await engine::Wait(0.5);
-  auto request = engine::GetPicture(*this, parsejson->icon[count]);
+  auto request = engine::GetPicture(*this, parsejson->icon[count], PromoIcon(false));
   auto www = co_await request;
-  parsejson->sprite.push_back(SpriteFromDownload(www, {0, 0}, false));
+  parsejson->sprite.push_back(SpriteFromDownload(www, {0, 0}));
   if (static_cast<std::size_t>(count) + 1 < parsejson->icon.size()) {
     count += 1;
     StartRoutine(loadCrossPromotion());

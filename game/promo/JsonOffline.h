@@ -34,13 +34,15 @@ class JsonOffline : public engine::Behaviour {
   /// The lists read so far; null until a document has been processed.
   const parseJSON1* GetParsed() const { return parsejson.get(); }
 
+  /// Reads the document as a download brought it; JsonError when it is unusable. Public for
+  /// the fuzz targets.
+  void Processjson(const std::string& text, const std::string& from);
   static void Describe(engine::TypeBuilder<JsonOffline>& t);
 
  private:
   bool Reachable() const;
   Routine CheckForData();
   Routine getData();
-  void Processjson(const std::string& text, const std::string& from);
   Routine loadCrossPromotion();
   Routine populateData();
 

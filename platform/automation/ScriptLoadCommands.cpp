@@ -1,4 +1,8 @@
-// Loading scenes and the passing of time: load, advance, frames, the time scale, the scene.
+// Loading scenes and the passing of time: load, advance, frames, wait jobs, the time scale, the
+// scene.
+
+#include <chrono>
+#include <thread>
 
 #include "platform/automation/ScriptSession.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +45,35 @@ std::string ScriptRunner::State::Advance(const Command& c) {
 std::string ScriptRunner::State::FrameCount(const Command& c) {
   Frames(static_cast<long long>(*ParseScriptNumber(c.args[0].text)));
   return Clock(world) + ", frame " + std::to_string(world.GetFrameCount());
+}
+
+std::string ScriptRunner::State::WaitJobs(const Command& c) {
+  const double bound = c.args.empty() ? kDefaultWaitJobsSeconds : *ParseScriptNumber(c.args[0].text);
+  using Steady = std::chrono::steady_clock;
+  const auto start = Steady::now();
+  const auto until = start + std::chrono::duration<double>(bound);
+  long long played = 0;
+  int idle = 0;
+  // A frame is played each time the workers are idle, so the routines that waited get their
+  // results and may start the next download. A routine that waits for a condition starts its
+  // download a frame after the one that set it: done when two frames in a row end idle.
+  for (;;) {
+    if (world.Jobs().Pending() == 0) {
+      Frames(1);
+      ++played;
+      idle = world.Jobs().Pending() == 0 ? idle + 1 : 0;
+      if (idle == 2) break;
+      continue;
+    }
+    if (Steady::now() >= until) {
+      Refuse(std::to_string(world.Jobs().Pending()) + " downloads or jobs still in flight after " + Number(bound) +
+             " s of waiting");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
+  return "no jobs in flight after " + std::to_string(played) + (played == 1 ? " frame, " : " frames, ") +
+         Number(std::round(seconds * 100) / 100) + " s; " + Clock(world);
 }
 
 std::string ScriptRunner::State::SetTimescale(const Command& c) {

@@ -14,7 +14,7 @@ std::string Ordinal(std::size_t i) {
 // Argument kinds in a command's pattern; a leading '?' makes one optional.
 //   O object form   T TARGET.name   N number   I count >= 0   S quoted text
 //   K key           V 12, 1.5 or "text"       B true/false    W word        E expected value
-//   D seconds for advance    F frames for frames    R a time scale
+//   D seconds for advance    F frames for frames    R a time scale    J seconds for wait jobs
 //   (one word, or 2 to 4 numbers, see ScriptValues.h); E takes the rest of the line.
 
 /// Checks one argument against its kind; returns what is wrong, or empty.
@@ -47,6 +47,11 @@ std::string CheckArg(char kind, const ScriptWord& w) {
     case 'R':
       if (!n || *n < 0 || *n > kMaxTimeScale) return "must be a time scale from 0 to " + Number(kMaxTimeScale);
       return "";
+    case 'J':
+      if (!n || *n <= 0 || *n > kMaxWaitJobsSeconds) {
+        return "must be a number of seconds above 0, at most " + Number(kMaxWaitJobsSeconds);
+      }
+      return "";
     case 'S': return w.quoted ? "" : "must be a quoted text, \"like this\"";
     case 'B': return !w.quoted && (w.text == "true" || w.text == "false") ? "" : "must be true or false";
     case 'V':
@@ -68,6 +73,7 @@ const std::vector<ScriptRunner::State::CommandForm>& ScriptRunner::State::Gramma
       {"load", "W", "load SCENE", &S::Load},
       {"advance", "D", "advance SECONDS", &S::Advance},
       {"frames", "F", "frames N", &S::FrameCount},
+      {"wait jobs", "?J", "wait jobs [SECONDS]", &S::WaitJobs},
       {"press", "O", "press OBJECT", &S::Press},
       {"call", "T ?A", "call TARGET.operation [ARG]", &S::Call},
       {"type", "O S", "type OBJECT \"text\"", &S::Type},

@@ -34,6 +34,9 @@ inline bool Near(double a, double b) { return std::fabs(a - b) <= kTolerance + 1
 inline constexpr double kMaxAdvanceSeconds = 24 * 60 * 60;
 inline constexpr long long kMaxFrames = 24 * 60 * 60 * 60;  // 24 hours of headless frames
 inline constexpr double kMaxTimeScale = 100;
+// `wait jobs` waits in real time: a bound past ten minutes is a script that would hang.
+inline constexpr double kMaxWaitJobsSeconds = 600;
+inline constexpr double kDefaultWaitJobsSeconds = 30;
 
 inline bool FitsFloat(double d) { return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
 
@@ -132,6 +135,7 @@ struct ScriptRunner::State {
   std::string Load(const Command&);
   std::string Advance(const Command&);
   std::string FrameCount(const Command&);
+  std::string WaitJobs(const Command&);
   std::string Press(const Command&);
   std::string Call(const Command&);
   std::string Type(const Command&);

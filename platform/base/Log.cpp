@@ -1,5 +1,6 @@
 #include "platform/base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -34,7 +35,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (level == LogLevel::Error) ++s.errors;
   if (s.echo && level >= s.echoLevel) {
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    // A line that names its level itself ("ERROR: ...", the catalogue's own form) gets no second one.
+    const std::string_view prefix = Prefix(level);
+    const bool named = !prefix.empty() && text.size() >= prefix.size() &&
+                       std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+                         return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : b);
+                       });
+    std::fprintf(stderr, "%s%.*s\n", named ? "" : Prefix(level), static_cast<int>(text.size()), text.data());
   }
   if (s.sinks.empty()) return;
   LogLine line{level, std::string(text)};

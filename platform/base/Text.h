@@ -18,5 +18,9 @@ std::string Quote(std::string_view text);
 /// The text as it is, control bytes as \xNN (a tab as \t), cut like Quote: for words cited
 /// without quotes.
 std::string Shorten(std::string_view text);
+/// The whole text, readable in a log line: control bytes and bytes that are no valid UTF-8 as
+/// \xNN (a tab as \t, a line break as \n), everything else as it is. For messages that pass on
+/// what a server or a file said (a parse error quoting the bytes it met).
+std::string Printable(std::string_view text);
 
 }  // namespace engine

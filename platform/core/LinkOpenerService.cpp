@@ -27,7 +27,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return (x >= 'A' && x <= 'Z' ? x + 32 : x) == y; });
 }
 
-bool IsPort(std::string_view s) { return !s.empty() && s.size() <= 5 && std::all_of(s.begin(), s.end(), IsDigit); }
+// A port is 1 to 65535: 0 and 99999 name no port a browser could reach.
+bool IsPort(std::string_view s) {
+  if (s.empty() || s.size() > 5 || !std::all_of(s.begin(), s.end(), IsDigit)) return false;
+  int port = 0;
+  for (char c : s) port = port * 10 + (c - '0');
+  return port >= 1 && port <= 65535;
+}
 
 // Why the authority (between "//" and the path) is no plain host with an optional port.
 std::string CheckAuthority(std::string_view authority) {

@@ -38,7 +38,7 @@ struct PlayerSettings {
 const std::vector<std::pair<int, int>>& OfferedResolutions();
 
 /// The player's settings folder: $XDG_CONFIG_HOME/formshift (an absolute one), else
-/// ~/.config/formshift.
+/// ~/.config/formshift; empty with no absolute home (nothing is written then).
 std::filesystem::path DefaultConfigDir();
 
 }  // namespace engine

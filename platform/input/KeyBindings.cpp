@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "platform/base/Log.h"
+#include "platform/base/PlayerFile.h"
 #include "platform/base/Text.h"
 
 namespace engine {
@@ -166,6 +168,8 @@ std::string KeyBindings::CanonicalKey(std::string_view written) {
 }
 
 void KeyBindings::Apply(std::string_view text, const std::string& label) {
+  // A file of bad lines says what is wrong with the first few, then how many more there were.
+  BoundedWarnings warnings(label + ": ", "faulty lines");
   std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
@@ -176,7 +180,7 @@ void KeyBindings::Apply(std::string_view text, const std::string& label) {
     if (trimmed.empty() || trimmed[0] == '#') continue;
     const std::size_t eq = trimmed.find('=');
     if (eq == std::string::npos) {
-      Log::Warning(where + "expected ACTION = KEY, KEY, ... but found " + Quote(trimmed) + "; the line is ignored");
+      warnings.Warn(where + "expected ACTION = KEY, KEY, ... but found " + Quote(trimmed) + "; the line is ignored");
       continue;
     }
     std::string name = Lower(Trim(std::string_view(trimmed).substr(0, eq)));
@@ -188,7 +192,7 @@ void KeyBindings::Apply(std::string_view text, const std::string& label) {
     }
     auto action = std::find_if(actions_.begin(), actions_.end(), [&](const InputAction& a) { return a.name == name; });
     if (action == actions_.end()) {
-      Log::Warning(where + "no action is called " + Quote(name) +
+      warnings.Warn(where + "no action is called " + Quote(name) +
                    "; the line is ignored (the actions are listed in docs/input.md)");
       continue;
     }
@@ -201,7 +205,7 @@ void KeyBindings::Apply(std::string_view text, const std::string& label) {
       rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
       const std::string key = CanonicalKey(word);
       if (key.empty()) {
-        Log::Warning(where + Quote(word) + " names no key; " + action->name + " keeps " +
+        warnings.Warn(where + Quote(word) + " names no key; " + action->name + " keeps " +
                      (action->keys.empty() ? std::string("no key") : JoinKeys(action->keys)));
         ok = false;
       } else if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
@@ -214,16 +218,17 @@ void KeyBindings::Apply(std::string_view text, const std::string& label) {
 
 KeyBindings KeyBindings::Load(const std::filesystem::path& file) {
   KeyBindings b = Defaults();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return b;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    Log::Warning(file.string() + ": the key bindings could not be read; the game's own bindings hold");
+  bool absent = false;
+  std::string why = CheckPlayerFile(file.string(), kMaxBindingsBytes, "key bindings file", &absent);
+  if (absent) return b;
+  std::optional<std::string> text;
+  if (why.empty()) text = ReadPlayerFile(file.string(), kMaxBindingsBytes, "key bindings file", why);
+  if (!text) {
+    Log::Warning(Shorten(file.string()) + ": the key bindings could not be read (" + why +
+                 "); the game's own bindings hold");
     return b;
   }
-  b.Apply(text.str(), file.string());
+  b.Apply(*text, file.string());
   return b;
 }
 

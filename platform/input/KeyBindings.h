@@ -4,6 +4,7 @@
 // list of keys a player may change on the settings screen or in the settings folder's file. docs/input.md describes
 // the file.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,13 +36,18 @@ struct InputAction {
   std::vector<std::string> keys;
 };
 
+/// The most a key bindings file may hold: a few hundred lines are a few KiB.
+inline constexpr std::size_t kMaxBindingsBytes = std::size_t{1} << 20;
+
 class KeyBindings {
  public:
   /// The game's own bindings.
   static KeyBindings Defaults();
 
   /// Defaults changed by the file's lines; a bad line is logged with the file and line and
-  /// changes nothing. A missing file is no fault (the defaults hold).
+  /// changes nothing (past the first 20 such lines they are only counted). A missing file is no
+  /// fault; anything but a regular file of at most kMaxBindingsBytes is not read (the defaults
+  /// hold, after a warning).
   static KeyBindings Load(const std::filesystem::path& file);
   /// Applies settings text to these bindings; `label` names it in messages.
   void Apply(std::string_view text, const std::string& label);

@@ -33,7 +33,16 @@ const HttpLimits& GetHttpLimits();
 
 /// The body as text; the job fails with the error text on a network or HTTP error.
 Job<std::string> GetText(Behaviour& owner, std::string url);
+/// How a downloaded picture is kept: shrunk on the worker until no side is above `drawnSide`
+/// (0: as it came), and with every alpha set to 255 when `opaque`.
+struct PictureUse {
+  int drawnSide = 0;
+  bool opaque = false;
+};
+
 /// The decoded picture, or the placeholder with the reason; the job itself does not fail.
-Job<DownloadedPicture> GetPicture(Behaviour& owner, std::string url);
+/// Decoding, shrinking and the budget (PictureBudget.h) are the worker's: a picture past the
+/// budget is the placeholder, with the reason.
+Job<DownloadedPicture> GetPicture(Behaviour& owner, std::string url, PictureUse use = {});
 
 }  // namespace engine

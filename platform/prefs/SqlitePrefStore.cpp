@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,12 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/base/PlayerFile.h"
 
 namespace engine {
 namespace {
@@ -33,8 +36,17 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-// Long enough to ride out another instance's checkpoint, short enough not to look hung.
+// Long enough to ride out another instance's checkpoint, short enough not to look hung: for
+// opening and for the last save as the store closes.
 constexpr int kBusyTimeoutMs = 3000;
+// What a write on the frame may wait for another program's lock before it leaves the value to
+// the retrying thread: a checkpoint of another instance fits, a held transaction does not.
+constexpr int kFrameBusyMs = 15;
+// The retrying thread's wait for the lock, and its pause between tries.
+constexpr int kRetryBusyMs = 200;
+constexpr int kRetryPauseMs = 100;
+// A store of a few hundred keys is a few KiB; a file far past that is not the game's.
+constexpr std::size_t kMaxStoreBytes = std::size_t{256} << 20;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -146,6 +158,8 @@ int ReadRows(sqlite3* db, const std::string& path, bool descending, Values* valu
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   StatementPtr statement(raw);
   if (rc != SQLITE_OK) return rc;
+  // A file of a million bad rows says what is wrong with the first few, then how many more.
+  BoundedWarnings warnings("preference store " + path + ": ", "skipped rows");
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
@@ -155,7 +169,7 @@ int ReadRows(sqlite3* db, const std::string& path, bool descending, Values* valu
     if (std::optional<PrefValue> value = DecodeValue(raw, &why)) {
       values->emplace(std::move(key), std::move(*value));
     } else {
-      Log::Warning("preference store " + path + ": skipped " + Quoted(key) + ", " + why);
+      warnings.Warn("preference store " + path + ": skipped " + Quoted(key) + ", " + why);
     }
   }
   return rc;
@@ -549,6 +563,30 @@ Attempt ReadOnlyOpen(const std::string& path, std::string why, bool expected) {
   return attempt;
 }
 
+/// Reads a store in write-ahead mode, log included, with no index file beside it: exclusive
+/// locking keeps the log's index in memory. For a disk too full for the index; writes nothing.
+Attempt ReadWithoutIndexFile(const std::string& path) {
+  Attempt attempt;
+  sqlite3* db = nullptr;
+  // Opened for writing only because an exclusive lock needs it; nothing is written, not even
+  // the checkpoint a last close makes.
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  DbPtr owner(db);
+  if (rc != SQLITE_OK) return attempt;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db, kFrameBusyMs);
+  std::string mode;
+  if (QueryText(db, "PRAGMA locking_mode = EXCLUSIVE", &mode) != SQLITE_ROW) return attempt;
+  Schema schema = Schema::Other;
+  std::string damage;
+  if (!Inspect(db, path, &attempt, &schema, &damage, &rc) || !damage.empty() || schema != Schema::Ours) {
+    attempt.values.clear();
+    return attempt;
+  }
+  attempt.outcome = Outcome::ReadOnly;
+  return attempt;
+}
+
 /// Opens `path` and loads its values. Ready: the connection is set up for durable writes.
 /// Otherwise the connection is closed and `values` holds what could be read.
 Attempt TryOpen(const std::string& path) {
@@ -654,6 +692,24 @@ void SqlitePrefStore::SetStepHookForTests(void (*hook)(const char* step)) { g_st
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefStore::~SqlitePrefStore() {
+  stopping_ = true;
+  wake_.notify_all();
+  if (retrier_.joinable()) retrier_.join();
+  {
+    std::lock_guard<std::mutex> db(db_mutex_);
+    std::size_t left = 0;
+    {
+      std::lock_guard<std::mutex> lock(unsaved_mutex_);
+      left = unsaved_.size();
+    }
+    // The last chance for what a lock or a fault held back: worth a wait as the game closes.
+    bool busy = false;
+    std::string failure = left > 0 ? SaveUnsaved(kBusyTimeoutMs, &busy) : std::string();
+    if (!failure.empty()) {
+      Log::Error("preference store " + path_ + ": " + CountText(left) + " could not be saved before the game closed (" +
+                 failure + ")");
+    }
+  }
   for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
   // The last close checkpoints the log into the file and removes it.
   sqlite3_close_v2(db_);
@@ -682,32 +738,89 @@ bool SqlitePrefStore::Upsert(const std::string& key, const PrefValue& value) {
   return rc == SQLITE_DONE;
 }
 
-std::string SqlitePrefStore::SaveUnsaved() {
+std::string SqlitePrefStore::SaveUnsaved(int busyMs, bool* busy) {
+  *busy = false;
   // Writing to a file that is no longer at our path would report success and save nothing.
   int moved = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
     return "the file was moved, replaced or deleted while the game ran";
   }
-  bool batch = unsaved_.size() > 1;
-  bool ok = !batch || Exec(begin_);
-  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Upsert(*it, *Find(*it));
-  if (ok && batch) ok = Exec(commit_);
+  // A copy: the frame may set values while the retrying thread writes them.
+  std::map<std::string, PrefValue, std::less<>> batch;
+  {
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    batch = unsaved_;
+  }
+  if (batch.empty()) return {};
+  sqlite3_busy_timeout(db_, busyMs);
+  const bool several = batch.size() > 1;
+  bool ok = !several || Exec(begin_);
+  for (auto it = batch.begin(); ok && it != batch.end(); ++it) ok = Upsert(it->first, it->second);
+  if (ok && several) ok = Exec(commit_);
   if (ok) {
-    unsaved_.clear();
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    // A value set again meanwhile stays, to be saved as it is now.
+    for (const auto& [key, value] : batch) {
+      auto it = unsaved_.find(key);
+      if (it != unsaved_.end() && it->second == value) unsaved_.erase(it);
+    }
     return {};
   }
+  const int code = sqlite3_extended_errcode(db_) & 0xff;
+  *busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
   std::string reason = Reason(db_);
   if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
   return reason;
 }
 
-bool SqlitePrefStore::Persist(const std::string& key, const PrefValue&) {
-  unsaved_.insert(key);
-  std::string failure = SaveUnsaved();
+void SqlitePrefStore::RetryDelayed() {
+  std::mutex pause;
+  std::unique_lock<std::mutex> waiting(pause);
+  while (!stopping_) {
+    wake_.wait_for(waiting, std::chrono::milliseconds(kRetryPauseMs));
+    if (stopping_ || !delayed_) continue;
+    std::lock_guard<std::mutex> db(db_mutex_);
+    bool busy = false;
+    if (!SaveUnsaved(kRetryBusyMs, &busy).empty()) continue;
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    if (unsaved_.empty()) {
+      caught_up_ = true;
+      delayed_.store(false, std::memory_order_release);
+    }
+  }
+}
+
+bool SqlitePrefStore::Persist(const std::string& key, const PrefValue& value) {
+  {
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    unsaved_.insert_or_assign(key, value);
+  }
+  if (caught_up_.exchange(false)) {
+    Log::Info("preference store " + path_ + " is free again; the writes kept in memory are saved");
+  }
+  // While the retrying thread works, this value is its to save: the frame does not queue behind it.
+  std::unique_lock<std::mutex> db(db_mutex_, std::try_to_lock);
+  if (delayed_) {
+    wake_.notify_all();
+    return false;
+  }
+  // Held with nothing delayed: the retrying thread is just letting go, having saved the rest.
+  if (!db.owns_lock()) db.lock();
+  bool busy = false;
+  std::string failure = SaveUnsaved(kFrameBusyMs, &busy);
   if (failure.empty()) {
     if (failing_) Log::Info("preference store " + path_ + " saves again; the writes kept in memory are saved");
     failing_ = false;
     return true;
+  }
+  if (busy) {
+    // Said once each time a lock holds writes back.
+    Log::Warning("saving is delayed: preference store " + path_ + " is in use by another program (" + failure +
+                 "); preference " + Quoted(key) + " and later ones are kept in memory and saved once it is free");
+    delayed_.store(true, std::memory_order_release);
+    if (!retrier_.joinable()) retrier_ = std::thread([this] { RetryDelayed(); });
+    wake_.notify_all();
+    return false;
   }
   // Told once for a run of failures: a store that cannot write fails every write the same way.
   if (!failing_) {
@@ -720,7 +833,18 @@ bool SqlitePrefStore::Persist(const std::string& key, const PrefValue&) {
 }
 
 std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
+  if (path.empty()) {
+    Log::Error("there is no home folder to keep the preference store in (HOME is not set, and the account has "
+               "none); progress is not saved this run");
+    return Unsaved(path, {}, true);
+  }
   try {
+    // Whatever sits at the path is the player's: a pipe or a device is never handed to SQLite.
+    if (std::string odd = CheckPlayerFile(path, kMaxStoreBytes, "preference store"); !odd.empty()) {
+      Log::Error("preference store " + path + " cannot be opened (" + odd +
+                 "); it is left as it is, and progress is not saved this run");
+      return Unsaved(path, {});
+    }
     std::string folderFailure;
     fs::path folder = FolderOf(path);
     if (!folder.empty()) {
@@ -734,6 +858,16 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
     bool existed = Exists(path);
 
     Attempt first = TryOpen(path);
+    // A full disk can refuse the log's index file that an ordinary open makes: the values are
+    // still on disk, and are read without it.
+    if (first.outcome == Outcome::Unavailable && first.values.empty() && existed) {
+      Attempt read = ReadWithoutIndexFile(path);
+      if (read.outcome == Outcome::ReadOnly) {
+        Log::Error("preference store " + path + " cannot be written (" + first.reason + "); the game reads its " +
+                   CountText(read.values.size()) + " but does not save progress this run");
+        return Unsaved(path, std::move(read.values), true);
+      }
+    }
     std::string damage = "preference store " + path + " is damaged (" + first.reason + ")";
     std::string kept =
         first.values.empty() ? "nothing in it could be read" : CountText(first.values.size()) + " could still be read";
@@ -828,15 +962,19 @@ std::string DefaultPrefsPath() {
   if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
     return (fs::path(data) / "formshift" / "prefs.db").string();
   }
+  // A relative home would put the store under whatever folder the game was started from.
   std::string home = env("HOME");
-  if (home.empty()) {
+  if (home.empty() || home.front() != '/') {
+    home.clear();
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) {
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
       home = found->pw_dir;
     }
   }
+  if (home.empty()) return {};
   return (fs::path(home) / ".local" / "share" / "formshift" / "prefs.db").string();
 }
 

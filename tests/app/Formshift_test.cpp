@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/catalogue_server/ServerProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -352,6 +354,32 @@ TEST_F(FormshiftBinary, WithoutACatalogueAddressOneLineSaysThePanelsStayHidden) 
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(Count(r.err, "no catalogue address"), 1) << r.err;
   EXPECT_EQ(Count(r.err, "ERROR: "), 0) << r.err;
+}
+
+// The promotion panels checked headless against the local catalogue server: `wait jobs` lets the
+// downloads in flight finish, in real time, so the script sees the panels as a player would.
+TEST_F(FormshiftBinary, HeadlessTheMenuWaitsForItsDownloadsAndShowsThePanels) {
+  testing_support::CatalogueServerProcess server({std::string(FORMSHIFT_CONTENT_DIR) + "/catalogue"});
+  fs::path script = Script("promo.fsa",
+                           "load PromoMenu\nexpect inactive Canvas/CrossPromotion/CPShort\nwait jobs 20\n"
+                           "expect active Canvas/CrossPromotion/CPShort\n"
+                           "expect active Canvas/CrossPromotion/CrossPromotionScroller\n"
+                           "expect value CallForData.Fetched true\n");
+  Result r = Run("run --headless --script " + Shell(script.string()) + " --content " + Shell(FORMSHIFT_CONTENT_DIR) +
+                     " --prefs " + Shell(prefs_.string()) + " --scene PromoMenu --catalogue-url " + server.Address(),
+                 "FORMSHIFT_OFFLINE_CATALOGUE_URL=");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+
+  // A catalogue that cannot be had: its line reads as the game writes it, with no second level.
+  Result refused = Run("run --headless --script " + Shell(script.string()) + " --content " +
+                           Shell(FORMSHIFT_CONTENT_DIR) + " --prefs " + Shell(prefs_.string()) +
+                           " --scene PromoMenu --catalogue-url http://127.0.0.1:1",
+                       "FORMSHIFT_OFFLINE_CATALOGUE_URL=");
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  const std::size_t line = refused.err.find("ERROR: GET http://127.0.0.1:1/games/getjson");
+  ASSERT_NE(line, std::string::npos) << refused.err;
+  EXPECT_TRUE(line == 0 || refused.err[line - 1] == '\n') << refused.err;
+  EXPECT_EQ(refused.err.find("error: ERROR"), std::string::npos) << refused.err;
 }
 
 }  // namespace

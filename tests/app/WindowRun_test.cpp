@@ -55,7 +55,7 @@ class WindowRun : public ::testing::Test {
     const fs::path log = dir_ / "out.txt";
     const std::string cmd =
         "cd " + dir_.string() +
-        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=" +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY " + env_ + " SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=" +
         (dir_ / "config").string() + " " +
         FORMSHIFT_BINARY + " run --script " + file.string() + " --prefs " + (dir_ / "prefs.db").string() +
         " --scene GamePlay --no-vsync " + more + " >" + log.string() + " 2>&1";
@@ -76,6 +76,7 @@ class WindowRun : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string env_;  // more NAME=VALUE settings for the run
 };
 
 TEST_F(WindowRun, ThePlaySceneShowsTheRobotAtTheCentreAndAfterASwitchTheCar) {
@@ -142,6 +143,34 @@ TEST_F(WindowRun, AScriptInTheWindowPlaysAtRealSpeed) {
   ASSERT_EQ(Play("advance 1\nexpect scene GamePlay\n", out), 0) << out;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 0.95) << "one second of play takes a second";
+}
+
+// The rate button in the window opens the store page with the system's opener: the link as its
+// one argument, never through a shell (a fake opener first on PATH records what it was given).
+TEST_F(WindowRun, TheRateButtonOpensTheStorePageWithTheSystemOpener) {
+  const fs::path bin = dir_ / "bin", record = dir_ / "opened.txt";
+  fs::create_directories(bin);
+  {
+    std::ofstream opener(bin / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " << record.string() << ".part && mv " << record.string()
+           << ".part " << record.string() << "\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  // Quoted once for the test's own shell; a shell between the game and the opener would run it.
+  const std::string link = "https://example.com/s?a=1;touch${IFS}pwned&b=$(touch${IFS}pwned)|x";
+  env_ = "PATH=" + bin.string() + ":$PATH";
+  std::string out;
+  ASSERT_EQ(Play("advance 0.5\ncall vGameController.Rate_now\nadvance 0.5\n", out,
+                 "--store-page '" + link + "'"),
+            0)
+      << out;
+  // The opener runs on its own; give it a few seconds at most.
+  for (int i = 0; i < 100 && !fs::exists(record); ++i) usleep(50 * 1000);
+  std::ifstream in(record);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "1\n" + link + "\n") << out;
+  EXPECT_FALSE(fs::exists(dir_ / "pwned"));
 }
 
 TEST_F(WindowRun, WithoutAWorkingVideoDriverTheRunSaysSoOnceAndGoesOnHeadless) {

@@ -1,12 +1,20 @@
 // A local catalogue server for play and tests: serves the promotion catalogue documents and their
 // pictures from content folders, bound to 127.0.0.1 on a port it prints.
 //
-//   catalogue_server --root content/catalogue [--root MORE] [--port N]
+//   catalogue_server --root content/catalogue [--root MORE] [--port N] [--hostile]
 //
 // A request path is looked up in each root in turn ("/games/getjson" is ROOT/games/getjson). In
 // every file but a picture, "@SERVER@" becomes the server's own address, so a document can name
 // pictures on the same server whatever port it got. "/status/N/..." answers with HTTP status N;
 // "/redirect/N/PATH" redirects N times before it reaches /PATH.
+// With --hostile it also plays the servers a game must survive, each path under /hostile/ (what
+// follows the kind is ignored, so a picture's address can end in .png):
+//   /hostile/drip/...      answers 200 and sends its body one byte every 200 ms, for ever
+//   /hostile/silence/...   takes the request and never answers
+//   /hostile/endless/...   sends an endless body as fast as the client takes it
+//   /hostile/loop/...      redirects to itself, for ever
+//   /hostile/huge-header/  sends a header line of 1 MiB
+// Each of them ends when the client goes or the server stops, and after ten minutes at most.
 // Ends on SIGINT or SIGTERM.
 
 #include <httplib.h>
@@ -70,8 +78,45 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 int Usage(const std::string& why) {
   std::cerr << "catalogue_server: " << why << "\n"
-            << "usage: catalogue_server --root DIR [--root DIR ...] [--port N]\n";
+            << "usage: catalogue_server --root DIR [--root DIR ...] [--port N] [--hostile]\n";
   return 2;
+}
+
+// Set when the server stops: every hostile answer still going ends with it.
+std::atomic<bool> g_stopping = false;
+constexpr auto kHostileLimit = std::chrono::minutes(10);
+
+void AddHostileRoutes(httplib::Server& server) {
+  server.Get(R"(/hostile/drip(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
+    const auto until = std::chrono::steady_clock::now() + kHostileLimit;
+    res.set_chunked_content_provider("image/png", [until](std::size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (g_stopping || std::chrono::steady_clock::now() > until || !sink.is_writable()) return false;
+      return sink.write("\x89", 1);
+    });
+  });
+  server.Get(R"(/hostile/silence(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
+    const auto until = std::chrono::steady_clock::now() + kHostileLimit;
+    while (!g_stopping && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    res.status = 204;
+  });
+  server.Get(R"(/hostile/endless(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
+    const auto until = std::chrono::steady_clock::now() + kHostileLimit;
+    res.set_chunked_content_provider("application/json", [until](std::size_t, httplib::DataSink& sink) {
+      static const std::string block(64 * 1024, '[');
+      if (g_stopping || std::chrono::steady_clock::now() > until || !sink.is_writable()) return false;
+      return sink.write(block.data(), block.size());
+    });
+  });
+  server.Get(R"(/hostile/loop(/.*)?)", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.path);
+  });
+  server.Get(R"(/hostile/huge-header(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Padding", std::string(1 << 20, 'h'));
+    res.set_content("{}", "application/json");
+  });
 }
 
 }  // namespace
@@ -79,8 +124,13 @@ int Usage(const std::string& why) {
 int main(int argc, char** argv) {
   std::vector<fs::path> roots;
   int port = 0;
+  bool hostile = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--hostile") {
+      hostile = true;
+      continue;
+    }
     if ((arg == "--root" || arg == "--port") && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--root") {
       roots.emplace_back(argv[++i]);
@@ -115,6 +165,7 @@ int main(int argc, char** argv) {
     const std::string rest = req.matches[2];
     res.set_redirect(left == 0 ? (rest.empty() ? "/" : rest) : "/redirect/" + std::to_string(left - 1) + rest);
   });
+  if (hostile) AddHostileRoutes(server);
   server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
     const fs::path file = Resolve(roots, req.path);
     if (file.empty()) {
@@ -142,6 +193,7 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &signal);
     // A stop asked before the server listens would be lost and leave it listening for ever.
     while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_stopping = true;
     server.stop();
   });
   const bool ok = server.listen_after_bind();

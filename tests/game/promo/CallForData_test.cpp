@@ -6,7 +6,15 @@
 
 #include "game/promo/CallForSliderImages.h"
 #include "game/promo/JsonScrollHandler.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/net/PictureBudget.h"
 #include "platform/net/PictureDecode.h"
+#include "platform/render/PngFiles.h"
 #include "tests/game/promo/PromoFixture.h"
 
 namespace game {
@@ -231,6 +239,93 @@ TEST_F(PromoTest, WithNoAddressThePanelsStayHiddenWithOneLogLine) {
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(ErrorLines(), 0);
   EXPECT_FALSE(CallForData::Fetched);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+/// A flat 4096 x 4096 picture, 64 MiB of pixels from a download of 256 KiB: a run-length TGA,
+/// which decodes far quicker than a PNG of the same size, so twenty of them stay a short test.
+std::string HugePicture() {
+  std::string tga(18, '\0');
+  tga[2] = 11;  // run-length greyscale
+  tga[12] = tga[14] = 0;
+  tga[13] = tga[15] = 0x10;  // 4096 wide and high
+  tga[16] = 8;
+  for (int i = 0; i < 4096 * 4096 / 128; ++i) tga += "\xff\xc8";  // runs of 128 pixels of grey
+  return tga;
+}
+
+/// Twenty other games whose icon and wide picture are both 4096 x 4096.
+std::string CatalogueOfHugePictures() {
+  std::vector<std::string> entries = {OwnEntry()};
+  for (int i = 0; i < 20; ++i) {
+    entries.push_back("{\"packagename\": \"com.example.big" + std::to_string(i) + "\", \"GameName\": \"Big\", " +
+                      "\"icon\": \"@SERVER@/big/icon" + std::to_string(i) + ".tga\", \"image\": \"@SERVER@/big/image" +
+                      std::to_string(i) + ".tga\", \"fullimage\": \"x\", \"linkofgame\": \"" + StoreLink(i) + "\"}");
+  }
+  return Catalogue(entries);
+}
+
+TEST_F(PromoTest, TwentyGamesOfHugePicturesStayWithinThePicturesBudget) {
+  ForgetCatalogue();
+  for (int i = 0; i < 20; ++i) {
+    server_.Serve("/big/icon" + std::to_string(i) + ".tga", HugePicture());
+    server_.Serve("/big/image" + std::to_string(i) + ".tga", HugePicture());
+  }
+  server_.Serve("/games/getjson", CatalogueOfHugePictures());
+  engine::ResetPictureBytesPeak();
+  const std::size_t before = engine::GetPictureBytesInUse();
+  Load("PromoMenu");
+  Frames(30);
+
+  ASSERT_EQ(parseJSON::IconImages->size(), 20u);
+  ASSERT_EQ(parseJSON::BackImages->size(), 20u);
+  for (std::size_t i = 0; i < 20; ++i) {
+    // Shrunk to what the panels draw, on the worker: 512 x 512 (1 MiB), not 4096 x 4096 (64 MiB).
+    EXPECT_EQ((*parseJSON::BackImages)[i]->picture->width, kPromoPictureSide);
+    EXPECT_EQ((*parseJSON::IconImages)[i]->picture->width, 4096 / ((4096 + kPromoIconSide - 1) / kPromoIconSide));
+  }
+  EXPECT_TRUE(Shown(kShort));
+  EXPECT_TRUE(Shown(kScroller));
+  EXPECT_LT(engine::GetPictureBytesPeak() - before, engine::GetPictureBudget());
+  EXPECT_FALSE(log_.Contains("budget", engine::LogLevel::Warning));
+}
+
+TEST_F(PromoTest, PastThePicturesBudgetThePlaceholderStandsInWithOneLineEach) {
+  ForgetCatalogue();
+  for (int i = 0; i < 20; ++i) {
+    server_.Serve("/big/icon" + std::to_string(i) + ".tga", HugePicture());
+    server_.Serve("/big/image" + std::to_string(i) + ".tga", HugePicture());
+  }
+  server_.Serve("/games/getjson", CatalogueOfHugePictures());
+  const std::size_t saved = engine::GetPictureBudget();
+  // Room for the first few wide pictures and icons only.
+  engine::SetPictureBudget(engine::GetPictureBytesInUse() + (std::size_t{5} << 20));
+  const std::size_t budget = engine::GetPictureBudget();
+  Load("PromoMenu");
+  Frames(30);
+  EXPECT_LE(engine::GetPictureBytesInUse(), budget);
+  engine::SetPictureBudget(saved);
+
+  ASSERT_EQ(parseJSON::BackImages->size(), 20u) << "the lists stay aligned with the links";
+  ASSERT_EQ(parseJSON::IconImages->size(), 20u);
+  int placeholders = 0;
+  for (std::size_t i = 0; i < 20; ++i) {
+    placeholders += (*parseJSON::BackImages)[i]->picture == engine::PlaceholderPicture();
+    placeholders += (*parseJSON::IconImages)[i]->picture == engine::PlaceholderPicture();
+  }
+  EXPECT_GT(placeholders, 0);
+  EXPECT_LT(placeholders, 40) << "what fits is kept";
+  int lines = 0;
+  for (const auto& l : log_.Lines()) lines += l.text.find("past the memory budget for downloaded pictures") != std::string::npos;
+  // One line for each placeholder; the menu's other loaders fetch the same pictures and meet the budget too.
+  EXPECT_GE(lines, placeholders);
+  EXPECT_TRUE(Shown(kShort));
+  EXPECT_TRUE(Shown(kScroller));
 }
 
 }  // namespace

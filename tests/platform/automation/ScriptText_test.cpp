@@ -31,6 +31,22 @@ TEST(ScriptText, QuoteAndShortenCutLongTextsAndShowControlBytes) {
   }
 }
 
+TEST(ScriptText, PrintableEscapesControlBytesAndBrokenUtf8AndKeepsTheRest) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {std::string("nul \0 esc \x1b del \x7f", 17), "nul \\x00 esc \\x1b del \\x7f"},
+      {"line\nand\ttab", "line\\nand\\ttab"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},  // kept whole
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"\xc0\xaf overlong", "\\xc0\\xaf overlong"},
+      {std::string(5000, 'a'), std::string(5000, 'a')},  // not cut
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Printable(c.in), c.out);
+}
+
 TEST(ScriptText, NumbersReadShortAndSurviveDoublesPastTheFloatRange) {
   EXPECT_EQ(Number(0.1f), "0.1");
   EXPECT_EQ(Number(2.5), "2.5");

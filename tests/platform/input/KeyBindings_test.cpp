@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "platform/base/Log.h"
 
@@ -114,6 +121,59 @@ TEST(KeyBindings, AMissingFileMeansTheDefaultsAndAnUnwritableOneSaysWhere) {
   EXPECT_NE(error.find("/nonexistent-folder/bindings.txt"), std::string::npos);
   EXPECT_EQ(BindingsPathBeside("/home/p/.local/share/formshift/prefs.db"),
             std::filesystem::path("/home/p/.local/share/formshift/bindings.txt"));
+}
+
+// What sits at the bindings path is the player's: a pipe must not hang the start, a device or a
+// huge file must not fill the memory, and a file of bad lines must not flood the log.
+TEST(KeyBindings, OnlyARegularFileOfSaneSizeIsReadAndItsFaultsAreBounded) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bindings-odd-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path fifo = dir / "fifo.txt", zero = dir / "zero.txt", huge = dir / "huge.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  {
+    std::ofstream(huge) << "jump = Left Shift\n";
+    std::filesystem::resize_file(huge, std::uintmax_t{100} << 20);  // 100 MB, sparse
+  }
+  struct Case {
+    std::filesystem::path file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{fifo, "named pipe"}, Case{zero, "character device"}, Case{huge, "104857600 bytes"},
+                        Case{dir, "directory"}}) {
+    SCOPED_TRACE(c.file.string());
+    LogCapture log;
+    auto loaded = std::make_shared<std::promise<KeyBindings>>();
+    std::future<KeyBindings> result = loaded->get_future();
+    std::thread([loaded, file = c.file] { loaded->set_value(KeyBindings::Load(file)); }).detach();
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // A reader stuck on the pipe is let go by a writer that opens and closes it.
+      ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+      result.wait();
+      ADD_FAILURE() << "loading the bindings did not return within 10 s";
+      continue;
+    }
+    const KeyBindings b = result.get();
+    EXPECT_EQ(KeysOf(b, "jump"), KeysOf(KeyBindings::Defaults(), "jump"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(c.file.string() + ": the key bindings could not be read", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(c.reason, LogLevel::Warning));
+  }
+
+  // 100,000 bad lines within the size cap: twenty told, the rest counted, the good line applied.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "nonsense\n";
+  text += "jump = Left Shift\n";
+  LogCapture log;
+  KeyBindings b = KeyBindings::Defaults();
+  b.Apply(text, "bad.txt");
+  EXPECT_EQ(KeysOf(b, "jump"), (std::vector<std::string>{"Left Shift"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 21);
+  EXPECT_TRUE(log.Contains("bad.txt:20: expected ACTION = KEY", LogLevel::Warning));
+  EXPECT_FALSE(log.Contains("bad.txt:21:", LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("bad.txt: and 99980 more faulty lines", LogLevel::Warning));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(KeyBindings, TheHelpListsEveryActionWithTheKeysInForce) {

@@ -8,9 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -559,6 +566,17 @@ TEST_F(SqlitePrefStoreTest, RowsThatDoNotFitAreSkippedWithAWarning) {
   EXPECT_TRUE(AsideFiles().empty()) << "a bad row is not a damaged file";
 }
 
+TEST_F(SqlitePrefStoreTest, AStoreOfManyBadRowsReportsTwentyAndCountsTheRest) {
+  SqlitePrefStore::Open(path_)->SetInt("good", 1);
+  ExecSql(path_,
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+          "INSERT INTO prefs SELECT 'bad' || i, 99, i FROM n");
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(store->GetInt("good"), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 21);
+  EXPECT_TRUE(log_.Contains(path_ + ": and 4980 more skipped rows", LogLevel::Warning));
+}
+
 TEST_F(SqlitePrefStoreTest, UnusablePathGivesAStoreInMemory) {
   const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
       {"folder path is a regular file",
@@ -697,6 +715,201 @@ TEST_F(SqlitePrefStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
   sqlite3_close(other);
   EXPECT_EQ(ReadBytes(path_), original);
   EXPECT_EQ(SqlitePrefStore::Open(path_)->GetInt("level"), 4);
+}
+
+/// The `sqlite3` program holding the store's write lock (BEGIN EXCLUSIVE) until Release.
+class SqliteProgramLock {
+ public:
+  explicit SqliteProgramLock(const std::string& path) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execlp("sqlite3", "sqlite3", path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    Say("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    // Bounded: the program answers at once, or the test fails on `locked_`.
+    std::string got;
+    char c = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.find("locked") == std::string::npos && std::chrono::steady_clock::now() < until &&
+           read(from_, &c, 1) == 1) {
+      got += c;
+    }
+    locked_ = got.find("locked") != std::string::npos;
+  }
+  ~SqliteProgramLock() { Release(); }
+  bool Locked() const { return locked_; }
+  /// Commits, quits and waits for the program.
+  void Release() {
+    if (pid_ <= 0) return;
+    Say("COMMIT;\n.quit\n");
+    close(to_);
+    close(from_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  void Say(const std::string& text) { EXPECT_EQ(write(to_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(SqlitePrefStoreTest, WritesWhileAnotherProgramHoldsTheLockNeverWaitAndAreSavedAfter) {
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+  store->SetInt("before", 1);
+  ASSERT_TRUE(store->SavesChanges());
+  SqliteProgramLock lock(path_);
+  ASSERT_TRUE(lock.Locked()) << "the sqlite3 program did not take the lock";
+
+  double longest = 0;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    store->SetInt("level" + std::to_string(i), i * 10);
+    longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(store->GetInt("level" + std::to_string(i)), i * 10);
+  }
+  // Each write was a frame's work: waiting on the lock would take the busy timeout, 3 s.
+  EXPECT_LT(longest, 0.050);
+  EXPECT_FALSE(store->SavesChanges());
+  int delayed = 0;
+  for (const LogLine& line : log_.Lines()) delayed += line.text.find("saving is delayed") != std::string::npos;
+  EXPECT_EQ(delayed, 1) << "said once";
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  lock.Release();
+  for (int i = 0; i < 200 && !store->SavesChanges(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(store->SavesChanges()) << "saved within 10 s of the lock going";
+  // Read back by another connection while the game still runs: the values are on disk.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*), sum(value) FROM prefs WHERE key LIKE 'level%'", -1, &count,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 10);
+  EXPECT_EQ(sqlite3_column_int(count, 1), 450);
+  sqlite3_finalize(count);
+  sqlite3_close(other);
+
+  // Free again: a write is durable when it returns, as before.
+  store->SetInt("after", 2);
+  EXPECT_TRUE(store->SavesChanges());
+  EXPECT_TRUE(log_.Contains("is free again", LogLevel::Info));
+  store.reset();
+  std::unique_ptr<PrefStore> reopened = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("level9"), 90);
+  EXPECT_EQ(reopened->GetInt("after"), 2);
+}
+
+TEST_F(SqlitePrefStoreTest, AFullDiskStillReadsTheValuesOfAStoreWhoseLogWasNotCheckpointed) {
+  // A run that ended without closing leaves its writes in the log.
+  pid_t child = fork();
+  if (child == 0) {
+    Log::SetEcho(false);
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+    store->SetInt("level", 7);
+    store->SetString("name", "Ada");
+    _exit(store->SavesChanges() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+  fs::remove(path_ + "-shm");
+
+  // A file size limit of 0 refuses every growth, the log's index file's too, as a full disk does.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit full = saved;
+  full.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(path_);
+  const int32_t level = store->GetInt("level");
+  const std::string name = store->GetString("name");
+  const bool saves = store->SavesChanges();
+  store.reset();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(level, 7);
+  EXPECT_EQ(name, "Ada");
+  EXPECT_FALSE(saves);
+  EXPECT_TRUE(log_.Contains("the game reads its 2 values but does not save progress this run", LogLevel::Error));
+  EXPECT_TRUE(AsideFiles().empty());
+  log_.Clear();
+  std::unique_ptr<PrefStore> later = SqlitePrefStore::Open(path_);
+  EXPECT_EQ(later->GetInt("level"), 7);
+  EXPECT_TRUE(later->SavesChanges());
+}
+
+TEST_F(SqlitePrefStoreTest, AnythingButARegularFileAtThePathIsLeftAloneAndNothingHangs) {
+  const std::string fifo = (dir_ / "fifo.db").string(), zero = (dir_ / "zero.db").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  for (const auto& [path, reason] : {std::pair{fifo, "named pipe"}, std::pair{zero, "character device"},
+                                     std::pair{dir_.string(), "directory"}}) {
+    SCOPED_TRACE(path);
+    log_.Clear();
+    auto opened = std::make_shared<std::promise<std::unique_ptr<PrefStore>>>();
+    std::future<std::unique_ptr<PrefStore>> result = opened->get_future();
+    std::thread([opened, p = path] { opened->set_value(SqlitePrefStore::Open(p)); }).detach();
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets a reader stuck on the pipe go
+      result.wait();
+      ADD_FAILURE() << "opening the store did not return within 10 s";
+      continue;
+    }
+    std::unique_ptr<PrefStore> store = result.get();
+    EXPECT_FALSE(IsFileStore(store));
+    EXPECT_FALSE(store->SavesChanges());
+    EXPECT_TRUE(log_.Contains(reason, LogLevel::Error));
+    EXPECT_TRUE(log_.Contains("progress is not saved this run", LogLevel::Error));
+    store->SetInt("level", 3);
+    EXPECT_EQ(store->GetInt("level"), 3);
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::read_symlink(zero), "/dev/zero");
+}
+
+TEST(DefaultPrefsPath, WithNoHomeAtAllProgressIsKeptInMemoryAndSaidSo) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root, to become an account with no entry";
+  // A child becomes a user the account database does not know, with no HOME.
+  pid_t child = fork();
+  if (child == 0) {
+    Log::SetEcho(false);
+    unsetenv("FORMSHIFT_PREFS");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    if (setgid(54321) != 0 || setuid(54321) != 0) _exit(10);
+    if (!DefaultPrefsPath().empty()) _exit(11);
+    setenv("HOME", "relative/home", 1);
+    if (!DefaultPrefsPath().empty()) _exit(12);
+    LogCapture log;
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::Open(DefaultPrefsPath());
+    store->SetInt("level", 2);
+    if (store->GetInt("level") != 2 || store->SavesChanges()) _exit(13);
+    if (!log.Contains("progress is not saved this run", LogLevel::Error) || log.Count(LogLevel::Error) != 1) _exit(14);
+    _exit(fs::exists(".local") ? 15 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid, 11/12: a path came back, 13: the store, 14: the log, 15: a file";
 }
 
 TEST(DefaultPrefsPath, FollowsTheEnvironment) {

@@ -24,8 +24,9 @@ namespace testing_support {
 
 class CatalogueServerProcess {
  public:
-  /// Starts the server over a fresh temporary folder, then the given extra roots.
-  explicit CatalogueServerProcess(std::vector<std::string> extraRoots = {}) {
+  /// Starts the server over a fresh temporary folder, then the given extra roots; `hostile`
+  /// adds its /hostile/ answers (drip, silence, endless, loop, huge-header).
+  explicit CatalogueServerProcess(std::vector<std::string> extraRoots = {}, bool hostile = false) {
     root_ = std::filesystem::temp_directory_path() /
             ("formshift-catalogue-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(root_);
@@ -33,6 +34,7 @@ class CatalogueServerProcess {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     std::vector<std::string> args = {FORMSHIFT_CATALOGUE_SERVER, "--root", root_.string()};
+    if (hostile) args.push_back("--hostile");
     for (const std::string& r : extraRoots) {
       args.push_back("--root");
       args.push_back(r);
