@@ -1,6 +1,7 @@
 #include "platform/core/PlayerSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -114,6 +115,25 @@ TEST(DefaultConfigDir, FollowsTheEnvironment) {
   EXPECT_EQ(DefaultConfigDir(), fs::path("/home/p/.config/formshift"));
   savedConfig ? setenv("XDG_CONFIG_HOME", config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
   savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST(DefaultConfigDir, WithNoAbsoluteHomeThereIsNoFolderToWriteIn) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root, to become an account with no entry";
+  // A child becomes a user the account database does not know: no folder under the working one.
+  pid_t child = fork();
+  if (child == 0) {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    if (setgid(54321) != 0 || setuid(54321) != 0) _exit(10);
+    if (!DefaultConfigDir().empty()) _exit(11);
+    setenv("HOME", "relative/home", 1);
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    _exit(DefaultConfigDir().empty() ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid, 11: no home, 12: relative home";
 }
 
 }  // namespace
