@@ -82,5 +82,27 @@ TEST_F(TrafficInPlay, OnAYellowCarLevelEachYellowCarDestroyedCountsAndTheTargetW
   EXPECT_TRUE(Shown("Missions/Levels/Level5/Traffic/Lane6/Car")) << "a car to spare is left";
 }
 
+TEST_F(TrafficInPlay, EveryCarLevelIsWonByDestroyingItsTargetOfItsOwnCars) {
+  struct Case {
+    int level;
+    int target;
+  } cases[] = {{5, 5}, {11, 7}, {17, 5}, {25, 5}, {31, 7}, {37, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Play(c.level);
+    StartPlaying();
+    const std::string traffic = "Missions/Levels/Level" + std::to_string(c.level) + "/Traffic/Lane";
+    for (int car = 1; car <= c.target + 2; ++car) EXPECT_TRUE(Shown(traffic + std::to_string(car) + "/Car"));
+    for (int car = 1; car <= c.target; ++car) {
+      EXPECT_FALSE(Shown("PlayHud/MCompleteImage")) << "not won before car " << car;
+      Attack(traffic + std::to_string(car) + "/Car", true);
+      Attack(traffic + std::to_string(car) + "/Car", true);
+      Advance(0.5);
+    }
+    EXPECT_EQ(KillCounter::kill, c.target);
+    EXPECT_TRUE(Shown("PlayHud/MCompleteImage"));
+  }
+}
+
 }  // namespace
 }  // namespace game
