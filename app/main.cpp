@@ -16,6 +16,7 @@
 #include "app/PlayerSession.h"
 #include "app/Version.h"
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "game/menus/StoreLinks.h"
 #include "game/state/ContentRules.h"
 #include "game/promo/CatalogueSettings.h"
@@ -104,6 +105,7 @@ int Run(app::Options options) {
   game::StoreLinks::storePage = SettingOrEnv(options.storePage, "FORMSHIFT_STORE_PAGE");
   game::StoreLinks::moreGames = SettingOrEnv(options.moreGames, "FORMSHIFT_MORE_GAMES");
   engine::World world;
+  game::KillCounter::ConnectEnemyKits(world);
   // Real bodies, contacts and casts, headless too; declared after the world, so it detaches first.
   engine::PhysicsWorld physics(world);
   // Agents walk a mesh built from each scene's level geometry.

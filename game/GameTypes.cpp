@@ -119,7 +119,6 @@ void RegisterGameTypes() {
   engine::TypeRegistry& r = engine::TypeRegistry::Global();
   r.Register<Transformation>();
   r.Register<KillCounter>();
-  KillCounter::ConnectEnemyKits();
   r.Register<BigEnemyActivation>();
   r.Register<Blast_Trigger>();
   r.Register<BuildingBlast>();

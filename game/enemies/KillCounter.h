@@ -15,8 +15,9 @@ class KillCounter : public engine::Behaviour {
 
   static int32_t kill;
 
-  /// Lets the enemy kits count their deaths here and release the waves.
-  static void ConnectEnemyKits();
+  /// Lets the enemy kits of `world` hunt the player's forms, count their deaths here and
+  /// release the waves. Every world the game makes is connected once, before its first scene.
+  static void ConnectEnemyKits(engine::World& world);
 
   static void Describe(engine::TypeBuilder<KillCounter>& t) { t.Static("kill", &KillCounter::kill); }
 };

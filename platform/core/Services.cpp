@@ -12,7 +12,8 @@ Services::Services(const World& world)
       linkOpener_(std::make_unique<HeadlessLinkOpener>()),
       quit_(std::make_unique<HeadlessQuit>()),
       screenSleep_(std::make_unique<HeadlessScreenSleep>()),
-      settings_(std::make_unique<SettingsService>()) {}
+      settings_(std::make_unique<SettingsService>()),
+      enemyKits_(std::make_unique<EnemyKitService>()) {}
 
 Services::~Services() = default;
 

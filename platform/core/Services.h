@@ -1,7 +1,7 @@
 #pragma once
 // What behaviours ask of the platform, in one place of the world: physics queries, navigation,
 // input, the listener volume, the clock, reachability, opening a link, quitting, screen sleep,
-// the player's settings.
+// the player's settings, what the enemy kits need of the game.
 // Each starts in its headless form (deterministic, set by tests and scripts); the window,
 // physics and network replace them with real ones while the world runs.
 
@@ -11,6 +11,7 @@
 
 #include "platform/core/AudioListenerService.h"
 #include "platform/core/ClockService.h"
+#include "platform/core/EnemyKitService.h"
 #include "platform/core/InputService.h"
 #include "platform/core/LinkOpenerService.h"
 #include "platform/core/NavigationService.h"
@@ -45,6 +46,7 @@ class Services {
   QuitService& GetQuit() const { return *quit_; }
   ScreenSleepService& GetScreenSleep() const { return *screenSleep_; }
   SettingsService& GetSettings() const { return *settings_; }
+  EnemyKitService& GetEnemyKits() const { return *enemyKits_; }
 
   template <class T>
   T& SetPhysics(std::unique_ptr<T> s) {
@@ -90,6 +92,10 @@ class Services {
   T& SetSettings(std::unique_ptr<T> s) {
     return Install(settings_, std::move(s));
   }
+  template <class T>
+  T& SetEnemyKits(std::unique_ptr<T> s) {
+    return Install(enemyKits_, std::move(s));
+  }
 
  private:
   template <class Slot, class T>
@@ -111,6 +117,7 @@ class Services {
   std::unique_ptr<QuitService> quit_;
   std::unique_ptr<ScreenSleepService> screenSleep_;
   std::unique_ptr<SettingsService> settings_;
+  std::unique_ptr<EnemyKitService> enemyKits_;
 };
 
 }  // namespace engine

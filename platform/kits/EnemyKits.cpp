@@ -8,25 +8,15 @@
 
 namespace engine {
 
-std::function<void()> EnemyDeathHooks::countKill;
-std::function<void()> EnemyDeathHooks::releaseWave;
-
 namespace {
-void CountKill() {
-  if (EnemyDeathHooks::countKill) EnemyDeathHooks::countKill();
-}
-void ReleaseWave() {
-  if (EnemyDeathHooks::releaseWave) EnemyDeathHooks::releaseWave();
-}
-
-constexpr const char* kPlayerTags[] = {"Player", "Player1", "p2"};
+const EnemyKitService& Kits(const Behaviour& self) { return self.GetWorld().GetServices().GetEnemyKits(); }
 
 /// The nearest active player form within `range`, or none.
 GameObject* NearestPlayer(const Behaviour& self, float range, float& distance) {
   const Vec3 at = self.GetTransform().GetPosition();
   GameObject* best = nullptr;
   distance = range;
-  for (const char* tag : kPlayerTags) {
+  for (const std::string& tag : Kits(self).playerTags) {
     for (GameObject* p : self.GetWorld().FindAllWithTag(tag)) {
       const float d = Vec3::Distance(at, p->GetTransform().GetPosition());
       if (d <= distance) {
@@ -89,8 +79,9 @@ void MeleeEnemyAI::FixedUpdate() {
   const ThirdPersonCharacter& c = Character();
   if (c.currentHealth > 0 || !c.isDead || counted) return;
   counted = true;
-  CountKill();
-  ReleaseWave();
+  const EnemyKitService& kits = Kits(*this);
+  kits.CountKill();
+  kits.ReleaseWave();
   dead = true;
 }
 
@@ -104,14 +95,15 @@ void MonsterStatus::Update() {
 
 void MonsterStatus::Death() {
   GameObject& self = GetGameObject();
-  if (self.CompareTag("Enemy")) ReleaseWave();
+  const EnemyKitService& kits = Kits(*this);
+  if (!kits.waveTag.empty() && self.CompareTag(kits.waveTag)) kits.ReleaseWave();
   Destroy(self);
   if (!deathBody || enemyDead) return;
   const Vec3 at = GetTransform().GetPosition();
   Spawn(deathBody, at, GetTransform().GetRotation());
   if (deathEffect) Destroy(Spawn(deathEffect, at + Vec3{0, 1.5f, 0}, Quat::Identity()), 3);
   if (coin) Destroy(Spawn(coin, at + Vec3{0, 1, 0}, Quat::Identity()), 20);
-  CountKill();
+  kits.CountKill();
   enemyDead = true;
 }
 

@@ -2,9 +2,8 @@
 // The enemies of the two character kits: melee enemies (the melee controller kit's AI, health
 // on a ThirdPersonCharacter) and monsters (the action-RPG kit's integer status). Both chase the
 // player on the navigation mesh within a detection range and strike within reach; the game only
-// places, activates and counts them, through the hooks below.
-
-#include <functional>
+// places, activates and counts them, through its world's EnemyKitService (whom they hunt, what
+// a death tells).
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflection.h"
@@ -14,14 +13,8 @@ namespace engine {
 class NavMeshAgent;
 class ThirdPersonCharacter;
 
-/// What a death tells the game: a kill to count, a wave to release. Unset, nothing is told.
-struct EnemyDeathHooks {
-  static std::function<void()> countKill;
-  static std::function<void()> releaseWave;
-};
-
-/// The chase and the strike both kits share: the nearest player form (tags "Player", "Player1",
-/// "p2") within `range` is walked to; within `reach` it is struck every `interval` seconds for
+/// The chase and the strike both kits share: the nearest player form (a tag of the world's
+/// EnemyKitService) within `range` is walked to; within `reach` it is struck every `interval` seconds for
 /// `damage` of its ThirdPersonCharacter's health.
 struct EnemyCombat {
   double nextStrike = 0;  // game time of the next strike allowed
@@ -85,7 +78,7 @@ class MonsterStatus : public Behaviour {
   /// Set by the first death that counted.
   bool enemyDead = false;
 
-  /// The monster's death: releases the wave for an "Enemy", removes the monster, and leaves its
+  /// The monster's death: releases the wave for the service's wave tag, removes the monster, and leaves its
   /// body, effect and coin and counts the kill once.
   void Death();
 

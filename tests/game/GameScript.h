@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
@@ -19,6 +20,7 @@ inline int PlayGameScript(const std::string& script, std::string& output) {
   RegisterGameTypes();
   engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);  // the buttons' sweeps play their clips
   engine::World world;
+  KillCounter::ConnectEnemyKits(world);
   engine::PhysicsWorld physics(world);
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "game/menus/StoreLinks.h"
 #include "game/promo/CatalogueSettings.h"
 #include "platform/core/ContentRoot.h"
@@ -20,6 +21,7 @@ class SceneFixture : public testing_support::WorldFixture {
  protected:
   void SetUp() override {
     RegisterGameTypes();
+    KillCounter::ConnectEnemyKits(world_);
     engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
     // The run's settings, which the game takes from its command line before it makes the world
     // (so no world resets them): none given, unless a test gives them.

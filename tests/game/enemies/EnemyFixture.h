@@ -20,7 +20,10 @@ namespace game::testing {
 
 class EnemyFixture : public testing_support::WorldFixture {
  protected:
-  void SetUp() override { RegisterGameTypes(); }
+  void SetUp() override {
+    RegisterGameTypes();
+    KillCounter::ConnectEnemyKits(world_);
+  }
 
   /// A trigger on a kinematic body: what every hit box and pick-up here is.
   engine::Collider& Trigger(engine::GameObject& o) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Collider.h"
 #include "platform/core/ContentRoot.h"
@@ -21,6 +22,7 @@ TEST(EnemyLevel, GuardsPatrolDieAndCountWavesComeAndTargetsAreTaken) {
   RegisterGameTypes();
   engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   engine::World world;
+  KillCounter::ConnectEnemyKits(world);
   world.GetServices().SetNavigation(std::make_unique<engine::DetourNavigation>(world));
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/kits/FollowCameras.h"
@@ -140,6 +141,7 @@ TEST(FormsInTownTwice, TheSameScriptAndSeedEndInTheSamePlacesAfterTenThousandSte
   std::string places[2];
   for (int run = 0; run < 2; ++run) {
     engine::World world;
+    KillCounter::ConnectEnemyKits(world);
     engine::PhysicsWorld physics(world);
     world.GetRandom().Seed(7);
     engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -19,7 +20,10 @@ namespace game {
 
 class PlayFixture : public testing_support::WorldFixture {
  protected:
-  void SetUp() override { RegisterGameTypes(); }
+  void SetUp() override {
+    RegisterGameTypes();
+    KillCounter::ConnectEnemyKits(world_);
+  }
 
   engine::GameObject& Object(const std::string& name, const std::string& tag = "Untagged",
                              engine::GameObject* parent = nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLibrary.h"
@@ -27,6 +28,7 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 TEST(PlaySceneScreen, EveryControlStaysInsideUncoveredAtEveryWindowSize) {
   RegisterGameTypes();
   engine::World world;
+  KillCounter::ConnectEnemyKits(world);
   engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
@@ -18,6 +19,7 @@ namespace {
 int Play(const std::string& script, std::string& output) {
   RegisterGameTypes();
   engine::World world;
+  KillCounter::ConnectEnemyKits(world);
   engine::PhysicsWorld physics(world);  // the forms stand on the town's ground, as in the game
   // As the game does: the scene's animation clips are found through the content folder.
   engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/GameTypes.h"
+#include "game/enemies/KillCounter.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/ContentRoot.h"
 #include "platform/core/World.h"
@@ -17,6 +18,7 @@ int Play(const std::string& script, std::string& output) {
   RegisterGameTypes();
   engine::ContentRoot::Set(FORMSHIFT_CONTENT_DIR);
   engine::World world;
+  KillCounter::ConnectEnemyKits(world);
   engine::SceneLibrary library(FORMSHIFT_CONTENT_DIR);
   library.Install(world);
   std::ostringstream out;

@@ -1,6 +1,7 @@
 // The kits' enemies: the chase on the navigation mesh within the detection range, the strike
 // within reach that wears the player down to a lost level, the melee AI's health and its death
-// counted once, the monster's death, the minimap item and the rotators.
+// counted once, the monster's death, what each world tells of a death and whom it hunts, the
+// minimap item and the rotators.
 
 #include "platform/kits/EnemyKits.h"
 
@@ -25,15 +26,13 @@ class EnemyKitTest : public testing_support::WorldFixture {
     GameObject& floor = world_.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -1, 0});
     floor.AddComponent<Collider>().size = {100, 2, 100};
-    EnemyDeathHooks::countKill = [this] { ++kills_; };
-    EnemyDeathHooks::releaseWave = [this] { ++releases_; };
+    EnemyKitService& kits = world_.GetServices().GetEnemyKits();
+    kits.waveTag = "Enemy";
+    kits.onKill = [this] { ++kills_; };
+    kits.onWaveReleased = [this] { ++releases_; };
     player_ = &world_.CreateObject("Robot");
     player_->SetTag("Player");
     playerHealth_ = &player_->AddComponent<ThirdPersonCharacter>();
-  }
-  void TearDown() override {
-    EnemyDeathHooks::countKill = nullptr;
-    EnemyDeathHooks::releaseWave = nullptr;
   }
   template <class Kit>
   Kit& Enemy(Vec3 at) {
@@ -140,6 +139,117 @@ TEST_F(EnemyKitTest, AMonsterChasesAndStrikesTooButStopsOnceDead) {
   Advance(4);
   EXPECT_LE(Distance(m), m.attackRange + 0.2f);
   EXPECT_LT(playerHealth_->currentHealth, 100);
+}
+
+TEST_F(EnemyKitTest, AMonsterReleasesTheWaveOnlyWithTheWaveTagAndCountsOnlyWithABody) {
+  const Template body{&world_.StoreTemplate("Body", GameObject::CreateDetached("Body")), "Body"};
+  MonsterStatus& tagged = Enemy<MonsterStatus>({30, 0, 30});
+  MonsterStatus& untagged = Enemy<MonsterStatus>({-30, 0, 30});
+  MonsterStatus& bodiless = Enemy<MonsterStatus>({30, 0, -30});
+  untagged.GetGameObject().SetTag("Untagged");
+  tagged.deathBody = body;
+  untagged.deathBody = body;
+  world_.Frame();
+  tagged.Death();
+  EXPECT_EQ(releases_, 1);
+  EXPECT_EQ(kills_, 1);
+  untagged.Death();
+  EXPECT_EQ(releases_, 1);
+  EXPECT_EQ(kills_, 2);
+  bodiless.Death();
+  EXPECT_EQ(releases_, 2);  // tagged, so its wave goes, but no body: no kill
+  EXPECT_EQ(kills_, 2);
+}
+
+/// A world of its own, beside the fixture's, with a player to strike and a floor.
+struct SecondWorld {
+  World world;
+  GameObject* player = nullptr;
+  ThirdPersonCharacter* health = nullptr;
+  explicit SecondWorld(const std::string& playerTag) {
+    player = &world.CreateObject("Robot");
+    player->SetTag(playerTag);
+    player->GetTransform().SetPosition({1, 0, 0});
+    health = &player->AddComponent<ThirdPersonCharacter>();
+  }
+  MeleeEnemyAI& Enemy() {
+    GameObject& e = world.CreateObject("Enemy");
+    e.SetTag("Enemy");
+    e.AddComponent<ThirdPersonCharacter>();
+    return e.AddComponent<MeleeEnemyAI>();
+  }
+};
+
+TEST_F(EnemyKitTest, TwoWorldsInOneProcessHuntTheirOwnTagsAndTellTheirOwnHandlers) {
+  SecondWorld other("Hero");
+  int otherKills = 0;
+  int otherReleases = 0;
+  EnemyKitService& kits = other.world.GetServices().GetEnemyKits();
+  kits.playerTags = {"Hero"};
+  kits.onKill = [&] { ++otherKills; };
+  kits.onWaveReleased = [&] { ++otherReleases; };
+  // A "Player" in the other world is no quarry there; in the fixture's world a "Hero" is none.
+  GameObject& stranger = other.world.CreateObject("Stranger");
+  stranger.SetTag("Player");
+  stranger.GetTransform().SetPosition({-1, 0, 0});
+  auto& strangerHealth = stranger.AddComponent<ThirdPersonCharacter>();
+
+  player_->GetTransform().SetPosition({1, 0, 0});
+  MeleeEnemyAI& mine = Enemy<MeleeEnemyAI>({0, 0, 0});
+  MeleeEnemyAI& theirs = other.Enemy();
+  mine.attackDamage = 5;
+  theirs.attackDamage = 7;
+  world_.Frame();
+  other.world.Frame();
+  EXPECT_EQ(playerHealth_->currentHealth, 95);
+  EXPECT_EQ(other.health->currentHealth, 93);
+  EXPECT_EQ(strangerHealth.currentHealth, 100);
+
+  theirs.ChangeHealth(0);
+  other.world.Frame();
+  other.world.Frame();
+  EXPECT_TRUE(theirs.dead);
+  EXPECT_EQ(otherKills, 1);
+  EXPECT_EQ(otherReleases, 1);
+  EXPECT_EQ(kills_, 0);  // the other world's death is not told here
+  EXPECT_EQ(releases_, 0);
+
+  mine.ChangeHealth(0);
+  world_.Frame();
+  world_.Frame();
+  EXPECT_EQ(kills_, 1);
+  EXPECT_EQ(otherKills, 1);
+}
+
+TEST(EnemyKitDefaults, AWorldNobodySetHuntsOnlyPlayerAndItsDeathsStillRunToTheEnd) {
+  SecondWorld plain("Player1");
+  GameObject& player = plain.world.CreateObject("Robot2");
+  player.SetTag("Player");
+  player.GetTransform().SetPosition({-1, 0, 0});
+  auto& playerHealth = player.AddComponent<ThirdPersonCharacter>();
+  MeleeEnemyAI& ai = plain.Enemy();
+  ai.attackDamage = 5;
+  plain.world.Frame();
+  EXPECT_EQ(playerHealth.currentHealth, 95);
+  EXPECT_EQ(plain.health->currentHealth, 100);  // "Player1" is a tag the game adds, not the kit
+
+  ai.ChangeHealth(0);
+  plain.world.Frame();
+  plain.world.Frame();
+  EXPECT_TRUE(ai.counted);  // told to no one, but counted and marked all the same
+  EXPECT_TRUE(ai.dead);
+
+  GameObject& m = plain.world.CreateObject("Monster");
+  m.SetTag("Enemy");
+  MonsterStatus& monster = m.AddComponent<MonsterStatus>();
+  monster.deathBody = {&plain.world.StoreTemplate("Body", GameObject::CreateDetached("Body")), "Body"};
+  plain.world.Frame();
+  monster.Death();
+  EXPECT_TRUE(monster.enemyDead);
+  plain.world.Frame();
+  int bodies = 0;
+  plain.world.ForEachObject([&](GameObject& o) { bodies += o.GetName().rfind("Body", 0) == 0 ? 1 : 0; });
+  EXPECT_EQ(bodies, 1);
 }
 
 TEST_F(EnemyKitTest, AMinimapItemFollowsItsTargetUntilCleared) {
