@@ -19,6 +19,7 @@
 #include "game/enemies/KillCounter.h"
 #include "game/menus/StoreLinks.h"
 #include "game/state/ContentRules.h"
+#include "game/state/SaveKeys.h"
 #include "game/promo/CatalogueSettings.h"
 #include "platform/automation/ScriptFile.h"
 #include "platform/automation/ScriptRunner.h"
@@ -75,6 +76,10 @@ std::unique_ptr<engine::GameWindow> OpenWindow(engine::World& world, const app::
     return nullptr;
   }
   window->GetSceneDrawer().SetShadows(options.shadows);
+  // The game's names for what the drawer follows: the minimap marker, its height in the store and
+  // the robot, which the stand-in view follows while no camera is on.
+  window->GetSceneDrawer().SetFollowing({"follow_this", std::string(game::keys::MinimapCameraHeight.text),
+                                         game::keys::MinimapCameraHeight.absent, "Player"});
   // Effects show as bright points wherever the particle systems have particles alive.
   window->GetSceneDrawer().SetParticleSource([](const engine::World& w, std::vector<engine::Particle>& out) {
     w.ForEachObject([&](engine::GameObject& o) {

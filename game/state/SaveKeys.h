@@ -53,7 +53,7 @@ inline constexpr StringKey LastRewardTime{"LastRewardTime", ""};
 inline constexpr IntKey DebugTime{"DebugTime", 0};
 
 // The minimap's own camera height; no behaviour of the game touches it.
-inline constexpr FloatKey MinimapCameraHeight{"MinimapCameraHeight", 0.0f};
+inline constexpr FloatKey MinimapCameraHeight{"MinimapCameraHeight", 40.0f};  // metres above the followed marker
 
 /// Composed keys: a prefix and a decimal number (no leading zeros) or an object name.
 std::string Level(int n);                      // "Level"+N: 1 once level N is completed

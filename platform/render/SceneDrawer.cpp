@@ -249,7 +249,7 @@ Vec3 WorldScale(const GameObject& o) {
 
 }  // namespace
 
-ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras) {
+ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras, const std::string& fallbackTag) {
   ViewSetup view;
   const Camera* best = nullptr;
   // Ties go to the one that came on first, whatever order the set holds them in.
@@ -271,7 +271,7 @@ ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras) {
   }
   Vec3 target{};
   Vec3 facing{0, 0, 1};
-  if (const GameObject* player = world.FindWithTag("Player")) {
+  if (const GameObject* player = fallbackTag.empty() ? nullptr : world.FindWithTag(fallbackTag)) {
     target = player->GetTransform().GetPosition();
     facing = player->GetTransform().GetForward();
   }
@@ -942,7 +942,7 @@ void SceneDrawer::Draw(Vec2 size) {
   if (!error_.empty()) return;
   World& world = world_;
   Update();
-  const ViewSetup view = ChooseView(world, cameras_.Items());
+  const ViewSetup view = ChooseView(world, cameras_.Items(), following_.fallbackTag);
   Vec3 right, up;
   LookFrame(view.forward, right, up);
 
@@ -963,7 +963,8 @@ void SceneDrawer::Draw(Vec2 size) {
   shapesDrawn_ = 0;
   ColourPass(viewProj, view.eye, shadows_, true, true, &shapesDrawn_);
 
-  const GameObject* followed = minimap_ ? world.FindWithTag("follow_this") : nullptr;
+  const GameObject* followed =
+      minimap_ && !following_.minimapTag.empty() ? world.FindWithTag(following_.minimapTag) : nullptr;
   // Where the scene puts its minimap: a widget of its own, shown or hidden by the game.
   const GameObject* viewWidget = nullptr;
   for (const MinimapView* v : mapViews_.Items()) {
@@ -984,7 +985,9 @@ void SceneDrawer::Draw(Vec2 size) {
   }
   if (followed && side >= 8) {
     // The minimap keeps its own height in the store; no behaviour writes it.
-    const float height = std::clamp(world.Prefs().GetFloat("MinimapCameraHeight", 40.0f), 5.0f, 2000.0f);
+    const float stored =
+        following_.heightKey.empty() ? following_.height : world.Prefs().GetFloat(following_.heightKey, following_.height);
+    const float height = std::clamp(stored, 5.0f, 2000.0f);
     const Vec3 target = followed->GetTransform().GetPosition();
     Vec3 heading = followed->GetTransform().GetForward();
     heading.y = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the world's Shapes from the active camera: the sun's light with shadows, the scene's fog
-// and sky colour, bright unlit effects, and the minimap from above the object tagged
-// "follow_this". Needs a current GL 3.3 context for its whole life.
+// and sky colour, bright unlit effects, and the minimap from above the object the game names by
+// its tag (DrawerFollowing). Needs a current GL 3.3 context for its whole life.
 
 #include <functional>
 #include <map>
@@ -38,9 +38,17 @@ struct ViewSetup {
   bool fromCamera = false;  // false: no active camera, the fallback view
 };
 
+/// What the drawer follows, as the game names it. Empty tags follow nothing.
+struct DrawerFollowing {
+  std::string minimapTag;    // the minimap looks down on the first object with this tag
+  std::string heightKey;     // the store's float key of the minimap camera's height; empty: `height`
+  float height = 40;         // metres, while the key is absent (or unnamed)
+  std::string fallbackTag;   // with no active camera, the view follows this object from behind
+};
+
 /// The view of the camera with the highest depth among `cameras` (those on now); without one, a
-/// view from behind and above the object tagged "Player" (or the origin).
-ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras);
+/// view from behind and above the object tagged `fallbackTag` (or the origin).
+ViewSetup ChooseView(const World& world, const std::vector<Camera*>& cameras, const std::string& fallbackTag = "");
 
 class SceneDrawer {
  public:
@@ -54,11 +62,13 @@ class SceneDrawer {
   const std::string& GetError() const { return error_; }
 
   /// Clears to the sky and draws the scene into the whole drawable of `size` pixels, then the
-  /// minimap in its corner when something carries "follow_this".
+  /// minimap in its corner when something carries the minimap's tag.
   void Draw(Vec2 size);
 
   void SetShadows(bool on) { shadows_ = on; }
   void SetMinimap(bool on) { minimap_ = on; }
+  /// The tags and the store key the game follows with; nothing is followed until it is set.
+  void SetFollowing(DrawerFollowing following) { following_ = std::move(following); }
   /// Effects that are not Shapes (particle systems) hand their particles in here, each frame.
   void SetParticleSource(std::function<void(const World&, std::vector<Particle>&)> source) {
     particleSource_ = std::move(source);
@@ -189,6 +199,7 @@ class SceneDrawer {
   Mat4 lightViewProj_;
   bool shadows_ = true;
   bool minimap_ = true;
+  DrawerFollowing following_;
   Lighting light_;
   std::vector<std::unique_ptr<Tracked>> tracked_;
   std::unordered_map<const Shape*, std::size_t> slots_;

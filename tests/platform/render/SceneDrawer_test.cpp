@@ -102,6 +102,7 @@ TEST_F(SceneDrawing, TheActiveCameraWithTheHighestDepthDraws) {
 }
 
 TEST_F(SceneDrawing, TheMinimapLooksDownOnWhatCarriesFollowThis) {
+  window->GetSceneDrawer().SetFollowing({"follow_this", "MinimapCameraHeight", 40, ""});
   world.Prefs().SetFloat("MinimapCameraHeight", 20);
   AddShape("Ground", ShapeKind::Plane, {0, 0, 0}, {400, 1, 400}, {0.1f, 0.7f, 0.1f});
   GameObject& marker = world.CreateObject("Marker");
