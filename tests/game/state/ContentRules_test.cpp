@@ -48,6 +48,11 @@ class ContentCopy : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = fs::path(pattern) / "content";
     fs::copy(FORMSHIFT_CONTENT_DIR, dir_, fs::copy_options::recursive);
+    // The registry lives as long as the process: once a test has registered its probe type, the
+    // copy lists it as deliberately unplaced, so the tests after it in a whole run see no new fault.
+    if (engine::TypeRegistry::Global().Find(ContentCheckProbe::kTypeName)) {
+      std::ofstream(dir_ / "unplaced-behaviours.txt", std::ios::app) << "\nContentCheckProbe -- a test's own type\n";
+    }
   }
   void TearDown() override {
     std::error_code ec;
