@@ -1,5 +1,10 @@
 #include "platform/base/PlayerFile.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +125,18 @@ void BoundedWarnings::Finish() {
   if (count_ > shown_) {
     Log::Warning(where_ + "and " + std::to_string(count_ - shown_) + " more " + what_ + " (not shown)");
   }
+}
+
+std::string AbsoluteHome() {
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return h;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
 }
 
 }  // namespace engine

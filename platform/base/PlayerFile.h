@@ -55,4 +55,8 @@ class BoundedWarnings {
   bool finished_ = false;
 };
 
+/// The user's home folder: $HOME when it is absolute, else the account's entry when that is;
+/// empty when neither is (a relative home would put the player's files under the working folder).
+std::string AbsoluteHome();
+
 }  // namespace engine

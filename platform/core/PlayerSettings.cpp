@@ -1,7 +1,6 @@
 #include "platform/core/PlayerSettings.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/base/PlayerFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -168,18 +167,7 @@ std::filesystem::path DefaultConfigDir() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
     return std::filesystem::path(config) / "formshift";
   }
-  // A relative home would put the settings under whatever folder the game was started from.
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
-  if (home.empty()) {
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/') {
-      home = found->pw_dir;
-    }
-  }
+  const std::string home = AbsoluteHome();
   if (home.empty()) return {};
   return std::filesystem::path(home) / ".config" / "formshift";
 }

@@ -1,7 +1,6 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -962,18 +961,7 @@ std::string DefaultPrefsPath() {
   if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
     return (fs::path(data) / "formshift" / "prefs.db").string();
   }
-  // A relative home would put the store under whatever folder the game was started from.
-  std::string home = env("HOME");
-  if (home.empty() || home.front() != '/') {
-    home.clear();
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/') {
-      home = found->pw_dir;
-    }
-  }
+  const std::string home = AbsoluteHome();
   if (home.empty()) return {};
   return (fs::path(home) / ".local" / "share" / "formshift" / "prefs.db").string();
 }
